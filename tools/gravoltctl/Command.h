@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+
+#include <vector>
+
+// One subcommand of gravoltctl. Each lives in its own Cmd*.cpp and registers itself.
+struct Command {
+    const char *name;
+    const char *usage;  // one line: the arguments after the name
+    int (*run)(const QStringList &args);
+};
+
+class CommandRegistry {
+  public:
+    static bool add(const Command &command);
+    static const std::vector<Command> &all();
+};
+
+#define GRAVOLTCTL_COMMAND(id, name, usage, fn)                                                    \
+    static const bool gravoltctlRegistered_##id = CommandRegistry::add({name, usage, fn})
