@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Date, time and number text in the notation the plant's settings, files and reports use.
+// Numbers always use "." whatever the locale.
+//
+// Pattern tokens (case-insensitive): yyyy yy; m mm (month, or minutes right after h/hh);
+// mmm mmmm (Russian month names, genitive after a day as in "d mmmm yyyy"); d dd;
+// ddd dddd (Russian day names); h hh; n nn (minutes); s ss; z zzz (milliseconds);
+// am/pm, a/p (12-hour clock); '...' and "..." literals; anything else is literal.
+// An invalid value formats as an empty text.
+QString FormatDateTime(const QString &pattern, const QDateTime &value);
+
+// Accepts what FormatDateTime makes for numeric patterns; month and day names are also
+// recognised. nullopt when the text does not fit the pattern or names an impossible moment.
+std::optional<QDateTime> ParseDateTime(const QString &pattern, const QString &text);
+
+// Trims; decimal with optional sign, or "$" hexadecimal ("$1F", "-$10", also "0x1F").
+std::optional<qint64> ParseInteger(const QString &text);
+
+// Trims; "." is the only decimal separator; an exponent is accepted. Rejects inf and nan.
+std::optional<double> ParseFloat(const QString &text);
+
+// decimals < 0: the shortest text that reads back to the same value, without an exponent for
+// ordinary magnitudes; otherwise fixed with that many decimals.
+QString FormatFloat(double value, int decimals = -1);
+
+// The short date-time of error.log and status texts: "dd.mm.yyyy hh:nn:ss".
+QString ShortDateTimeText(const QDateTime &value);

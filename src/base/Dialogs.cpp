@@ -1,0 +1,45 @@
+#include "Dialogs.h"
+
+#include "ScriptedDialogs.h"
+
+namespace {
+
+std::unique_ptr<Dialogs> &installed() {
+    static std::unique_ptr<Dialogs> dialogs;
+    return dialogs;
+}
+
+} // namespace
+
+Dialogs::~Dialogs() = default;
+
+Dialogs &Dialogs::instance() {
+    std::unique_ptr<Dialogs> &dialogs = installed();
+    if (!dialogs)
+        dialogs = std::make_unique<ScriptedDialogs>(true);
+    return *dialogs;
+}
+
+void Dialogs::install(std::unique_ptr<Dialogs> dialogs) { installed() = std::move(dialogs); }
+
+void Dialogs::error(const QString &text) { instance().message(text, Kind::Error, Ok); }
+
+void Dialogs::warning(const QString &text) { instance().message(text, Kind::Warning, Ok); }
+
+void Dialogs::info(const QString &text) { instance().message(text, Kind::Information, Ok); }
+
+bool Dialogs::confirm(const QString &text) {
+    return instance().message(text, Kind::Confirmation, Yes | No) == ResultYes;
+}
+
+int Dialogs::resultOf(int buttons) {
+    // In flag order, which is also the order buttons are put on a box.
+    static const int results[] = {ResultYes,     ResultNo,       ResultOk,     ResultCancel,
+                                  ResultAbort,   ResultRetry,    ResultIgnore, ResultAll,
+                                  ResultNoToAll, ResultYesToAll, ResultHelp};
+    for (int bit = 0; bit < int(std::size(results)); ++bit) {
+        if (buttons & (1 << bit))
+            return results[bit];
+    }
+    return ResultOk; // a box without buttons gets a close button
+}

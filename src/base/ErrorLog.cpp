@@ -1,0 +1,25 @@
+#include "ErrorLog.h"
+
+#include "Cp1251.h"
+#include "DelphiFormat.h"
+#include "Errors.h"
+#include "ProgramFolder.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <mutex>
+
+void WriteErrorLog(const QString &text) {
+    // Data-client workers log too; one line must not interleave with another.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    const QString path = ProgramFolder() + QStringLiteral("error.log");
+    const QByteArray line = cp1251::encode(ShortDateTimeText(QDateTime::currentDateTime()) +
+                                           QStringLiteral(": ") + text) +
+                            "\r\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() ||
+        !file.flush())
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
