@@ -1,0 +1,107 @@
+// Full fetch of a million-row hourly statistics table: through the Firebird layer (every column
+// into a QVariant) and, for scale, by the server's own isql with its output thrown away.
+#include "Fb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kRows = 1000000;
+
+// The database is built once per run and detached, so isql (another process) may open it.
+class StathrDatabase {
+  public:
+    StathrDatabase() {
+        params_.database = dir_.filePath("stathr.fdb");
+        fb::Database db;
+        db.create(params_);
+        db.executeImmediate("CREATE TABLE STATHR (IDM INTEGER, PERIOD BIGINT, PERTYPE INTEGER, "
+                            "DTBEG TIMESTAMP, DTEND TIMESTAMP, WES INTEGER, WNUM INTEGER, "
+                            "IDPROD INTEGER, IDBRIG INTEGER, IDBATCH INTEGER)");
+        db.executeImmediate(QString("EXECUTE BLOCK AS "
+                                    "DECLARE I INTEGER = 0; "
+                                    "DECLARE T TIMESTAMP = '2024-01-01 00:00:00'; "
+                                    "BEGIN "
+                                    "  WHILE (I < %1) DO BEGIN "
+                                    "    INSERT INTO STATHR VALUES (MOD(:I, 40) + 1, "
+                                    "      2024010100 + :I, 0, DATEADD(:I HOUR TO :T), "
+                                    "      DATEADD(:I + 1 HOUR TO :T), MOD(:I * 7919, 100000), "
+                                    "      MOD(:I, 60), MOD(:I, 5), MOD(:I, 4), 0); "
+                                    "    I = I + 1; "
+                                    "  END "
+                                    "END")
+                                .arg(kRows));
+        db.detach();
+
+        script_ = dir_.filePath("fetch.sql");
+        QFile f(script_);
+        if (!f.open(QIODevice::WriteOnly))
+            std::abort();
+        f.write("SET LIST OFF;\nSET HEADING OFF;\nOUTPUT /dev/null;\n"
+                "SELECT * FROM STATHR;\nOUTPUT;\n");
+    }
+
+    const fb::ConnectParams &params() const { return params_; }
+    QString script() const { return script_; }
+
+  private:
+    QTemporaryDir dir_;
+    fb::ConnectParams params_;
+    QString script_;
+};
+
+StathrDatabase &database() {
+    static StathrDatabase db;
+    return db;
+}
+
+void BM_LayerFullFetch(benchmark::State &state) {
+    fb::Database db;
+    db.attach(database().params());
+    fb::Transaction trn(db, {"read", "read_committed", "rec_version", "nowait"});
+    trn.start();
+    fb::Statement q(trn, "SELECT IDM, PERIOD, PERTYPE, DTBEG, DTEND, WES, WNUM, IDPROD, IDBRIG, "
+                         "IDBATCH FROM STATHR");
+    QVariantList row(q.columnCount());
+    for (auto _ : state) {
+        qint64 rows = 0;
+        q.execute();
+        while (q.fetch()) {
+            for (int i = 0; i < row.size(); ++i)
+                row[i] = q.value(i);
+            benchmark::DoNotOptimize(row);
+            ++rows;
+        }
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_LayerFullFetch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_IsqlFullFetch(benchmark::State &state) {
+    const QString command = QString("isql-fb -q -ch UTF8 -user SYSDBA -i '%1' '%2' > /dev/null")
+                                .arg(database().script(), database().params().database);
+    const QByteArray cmd = command.toLocal8Bit();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int rc = std::system(cmd.constData());
+        const auto stop = std::chrono::steady_clock::now();
+        if (rc != 0)
+            state.SkipWithError("isql-fb failed");
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_IsqlFullFetch)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,5 @@
+#include "ExtraDatabase.h"
+
+bool TExtradataRec::matches(const QString &name) const {
+    return alias.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+}
