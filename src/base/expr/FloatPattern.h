@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// FORMATFLOAT's pattern: "0" a digit always shown, "#" a digit shown when significant, "." the
+// decimal point, "," anywhere in the integer part groups thousands with a blank, text in quotes
+// and any other character outside the digits is copied; up to three sections separated by ";"
+// for positive, negative (written without its sign) and zero values. Halves round away from
+// zero at the last shown digit. An empty pattern gives the shortest form.
+QString FormatFloatPattern(const QString &pattern, double value);

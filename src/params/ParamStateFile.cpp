@@ -1,0 +1,7 @@
+#include "ParamStateFile.h"
+
+#include "ProgramFolder.h"
+
+QString ParamStateFileName(qint32 itemId) {
+    return ProgramPath(QStringLiteral("TempFiles/r%1.tmp").arg(QString::asprintf("%.10d", itemId)));
+}

@@ -1,0 +1,46 @@
+#include "TrendFile.h"
+
+#include "Cp1251.h"
+#include "Errors.h"
+#include "TrendText.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+TrendFile ParseTrendFile(const QByteArray &bytes) {
+    const QStringList lines = SplitLines(cp1251::decode(bytes));
+    TrendFile file;
+    file.name = lines.value(0);
+    file.extraDb = lines.value(1);
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        file.body += lines[i] + kCrLf;
+    return file;
+}
+
+QByteArray FormatTrendFile(const TrendFile &file) {
+    int replaced = 0;
+    const QByteArray bytes =
+        cp1251::encode(file.name + kCrLf + file.extraDb + kCrLf + file.body + kCrLf, &replaced);
+    if (replaced > 0)
+        throw FileError(QStringLiteral("The trend holds characters outside Windows-1251"));
+    return bytes;
+}
+
+TrendFile ReadTrendFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(f.errorString());
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw FileError(f.errorString());
+    return ParseTrendFile(bytes);
+}
+
+void WriteTrendFile(const QString &path, const TrendFile &file) {
+    const QByteArray bytes = FormatTrendFile(file);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw FileError(f.errorString());
+}
+
+QString TrendFileName(qint32 trendId) { return QString::asprintf("t%.10d.trd", trendId); }

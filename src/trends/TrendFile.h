@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A .trd file: the trend name, the extra-database alias text, then the body; Windows-1251 with
+// CR LF line ends (LF or CR alone are read too).
+struct TrendFile {
+    QString name;
+    QString extraDb;
+    QString body; // every line after the second, each with CR LF
+};
+
+TrendFile ParseTrendFile(const QByteArray &bytes);
+// Refuses (FileError) a text that Windows-1251 cannot hold rather than writing "?" in its place.
+QByteArray FormatTrendFile(const TrendFile &file);
+
+// Throw FileError when the file cannot be read or written.
+TrendFile ReadTrendFile(const QString &path);
+void WriteTrendFile(const QString &path, const TrendFile &file);
+
+// Export-all names each file after the trend id: t0000000012.trd.
+QString TrendFileName(qint32 trendId);
