@@ -1,0 +1,30 @@
+#include "ModeRules.h"
+
+#include "DataMod.h"
+#include "ReadQuery.h"
+#include "Session.h"
+
+namespace {
+
+bool anyRow(Tdm &dm, const QString &sql) {
+    bool found = false;
+    try {
+        ReadQuery(dm.Query, sql.arg(session().CurrentUserId),
+                  [&](fb::Statement &) { found = true; });
+    } catch (const Error &) {
+        return false;
+    }
+    return found;
+}
+
+} // namespace
+
+bool UserHasReports(Tdm &dm) {
+    return anyRow(dm, QStringLiteral("SELECT FIRST 1 R.IDREP FROM REPORTS R JOIN USERREP U "
+                                     "ON U.IDREP=R.IDREP WHERE U.IDUSER=%1"));
+}
+
+bool UserHasTrends(Tdm &dm) {
+    return anyRow(dm, QStringLiteral("SELECT FIRST 1 T.IDTRD FROM TRENDS T JOIN USERTRD U "
+                                     "ON U.IDTRD=T.IDTRD WHERE U.IDUSER=%1"));
+}

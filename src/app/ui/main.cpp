@@ -1,0 +1,539 @@
+#include "main.h"
+
+#include "DataMod.h"
+#include "Dialogs.h"
+#include "ErrorLog.h"
+#include "InfoDlg.h"
+#include "IniFile.h"
+#include "ProgramFolder.h"
+#include "Session.h"
+#include "Settings.h"
+#include "SetupCnnct.h"
+#include "Styles.h"
+#include "UserLogin.h"
+#include "globals.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TForm1 *mainForm = nullptr;
+
+// Modes in the order their views log in and out.
+constexpr Mode LoginOrder[] = {Mode::Reports,     Mode::Trends,  Mode::ManualInput,
+                               Mode::CtrlModules, Mode::DynGraf, Mode::Maintenance};
+
+QIcon icon(const char *name) {
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
+}
+
+QAction *makeAction(QObject *parent, const QString &text, const QString &hint,
+                    const char *iconName = nullptr) {
+    auto *action = new QAction(text, parent);
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    if (iconName)
+        action->setIcon(icon(iconName));
+    return action;
+}
+
+// A toolbar button with a drop-down menu of further actions.
+void addDropDownButton(QToolBar *bar, QAction *action, const QList<QAction *> &menuActions) {
+    auto *menu = new QMenu(bar);
+    menu->addActions(menuActions);
+    action->setMenu(menu);
+    bar->addAction(action);
+    if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+} // namespace
+
+TForm1 *MainForm() { return mainForm; }
+
+void SetStatusText(const QString &text) {
+    if (mainForm)
+        mainForm->SetStatusText(text);
+}
+
+TForm1::TForm1(const QStringList &arguments, const ModeViewFactory &createView,
+               std::optional<SessionHooks> hooks)
+    : hooks_(hooks ? std::move(*hooks)
+                   : DefaultSessionHooks([this](const QString &text) { SetStatusText(text); })) {
+    mainForm = this;
+    setWindowIcon(icon("gravolt"));
+    const QString tempFiles = ProgramFolder() + QStringLiteral("TempFiles");
+    if (!QDir().mkpath(tempFiles))
+        Dialogs::error(QStringLiteral("Ошибка создания каталога: ") + tempFiles);
+
+    createActions();
+    createMenus();
+    createToolBars();
+    createStatusBar();
+    createCentralArea();
+    createModeViews(createView);
+
+    TakeIniFileNameFromArguments(arguments);
+    ReadSettings();
+
+    tbMain->hide();
+    tbAdmin->hide();
+    ShowDisconnected();
+    applyStyle();
+    globals().RefreshInProgress = false;
+    qApp->installEventFilter(this);
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    WriteSettings();
+    if (mainForm == this)
+        mainForm = nullptr;
+}
+
+void TForm1::createActions() {
+    const QString connectHint = QStringLiteral("Подключение к базе данных");
+    const QString disconnectHint = QStringLiteral("Отключение от базы данных");
+    acConnect = makeAction(this, QStringLiteral("Войти"), connectHint);
+    acConnectAs = makeAction(this, QStringLiteral("Войти как..."), connectHint);
+    acDisconnect = makeAction(this, QStringLiteral("Отключиться"), disconnectHint);
+    acSetupConnect =
+        makeAction(this, QStringLiteral("База данных"), QStringLiteral("Настройка подключения"));
+    acExit = makeAction(this, QStringLiteral("Выход"), QStringLiteral("Выход из программы"));
+    btConnect = makeAction(this, connectHint, connectHint, "connect");
+
+    acPrint = makeAction(this, QStringLiteral("Печать"), QStringLiteral("Печать"), "print");
+    acPrintSetup =
+        makeAction(this, QStringLiteral("Начтройка печати"), QStringLiteral("Настройка печати"));
+    acPrintSetup->setEnabled(false);
+    acDataUpdate = makeAction(this, QStringLiteral("Обновить"),
+                              QStringLiteral("Обновить данные из базы данных"), "refresh");
+    miExport = makeAction(this, QStringLiteral("Экспорт отчета в файл"),
+                          QStringLiteral("Экспорт отчета в файл"));
+
+    struct ModeButton {
+        Mode mode;
+        const char *caption, *hint, *icon;
+    };
+    const ModeButton modeButtons[] = {
+        {Mode::Reports, "Отчеты", "Режим просмотра отчетов", "reports"},
+        {Mode::Trends, "Графики", "Режим просмотра трендов", "trends"},
+        {Mode::ManualInput, "Ручной ввод", "Режим ввода данных вручную", "input"},
+        {Mode::Maintenance, "Учет технологического обслуживания", "Учет тех.обслуживания", "msc"},
+        {Mode::DynGraf, "Динамический график", "Динамические графики", "dyngraf"},
+        {Mode::CtrlModules, "Модули управления", "Модули управления", "ctrlmodules"},
+    };
+    for (const ModeButton &b : modeButtons) {
+        QAction *action =
+            makeAction(this, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint), b.icon);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this,
+                [this, mode = b.mode] { onToolBarButtonClick(mode); });
+        modeActions_[index(b.mode)] = action;
+    }
+    btIdle = makeAction(this, QStringLiteral("Простои"), QStringLiteral("Простои"), "idle");
+    btnBrigSmeni = makeAction(this, QStringLiteral("Настройка бригад"),
+                              QStringLiteral("Настройка бригад"), "brigades");
+
+    acAdmSmenas = makeAction(this, QStringLiteral("Смены"), QStringLiteral("Настройка смен"));
+    acAdmModules = makeAction(this, QStringLiteral("Модули"),
+                              QStringLiteral("Настройка конфигурации модулей"), "modules");
+    acAdmModGroups =
+        makeAction(this, QStringLiteral("Группы модулей"), QStringLiteral("Группы модулей"));
+    mnSprPair = makeAction(this, QStringLiteral("Пары модулей"), QStringLiteral("Пары модулей"));
+    mnSprProductTag =
+        makeAction(this, QStringLiteral("Теги продуктов"), QStringLiteral("Теги продуктов"));
+    acAdmReportVars = makeAction(this, QStringLiteral("Переменные отчетов"),
+                                 QStringLiteral("Редактирование глобальных переменных отчетов"));
+    acAdmReps = makeAction(this, QStringLiteral("Редактор отчетов"),
+                           QStringLiteral("Редактирование отчетных форм"), "editreports");
+    acAdmTrends = makeAction(this, QStringLiteral("Редактор графиков"),
+                             QStringLiteral("Редактирование трендов"), "edittrends");
+    acAdmUsers = makeAction(this, QStringLiteral("Пользователи"),
+                            QStringLiteral("Настройка пользователей"), "users");
+    acAdmScript = makeAction(this, QStringLiteral("Скрипты"), QStringLiteral("Скрипты"));
+    miExtraDb =
+        makeAction(this, QStringLiteral("Доп.базы данных"), QStringLiteral("Доп.базы данных"));
+
+    mnuSprProduct = makeAction(this, QStringLiteral("Справочник продуктов"),
+                               QStringLiteral("Справочник продуктов"));
+    mnuSprBrigada =
+        makeAction(this, QStringLiteral("Справочник бригад"), QStringLiteral("Справочник бригад"));
+    mnuSprModBrigProd = makeAction(this, QStringLiteral("Назначение бригад/продуктов"),
+                                   QStringLiteral("Назначение бригад/продуктов"));
+    miSetupDataClient =
+        makeAction(this, QStringLiteral("Сервер данных"), QStringLiteral("Настройка подключения"));
+    miSetupHubSvrTcp = makeAction(this, QStringLiteral("Сервер HubSvrTcp"),
+                                  QStringLiteral("Настройка подключения"));
+    mnAbout = makeAction(this, QStringLiteral("О программе..."), QStringLiteral("О программе"));
+
+    connect(acConnect, &QAction::triggered, this, &TForm1::acConnectExecute);
+    connect(acDisconnect, &QAction::triggered, this, &TForm1::acConnectExecute);
+    connect(btConnect, &QAction::triggered, this, &TForm1::acConnectExecute);
+    connect(acConnectAs, &QAction::triggered, this, &TForm1::acConnectAsExecute);
+    connect(acSetupConnect, &QAction::triggered, this, &TForm1::acSetupConnectExecute);
+    connect(acExit, &QAction::triggered, this, &QWidget::close);
+    connect(acPrint, &QAction::triggered, this, &TForm1::acPrintExecute);
+    connect(acDataUpdate, &QAction::triggered, this, &TForm1::acDataUpdateExecute);
+    connect(miExport, &QAction::triggered, this, &TForm1::ExportClick);
+    connect(mnAbout, &QAction::triggered, this, &TForm1::mnAboutClick);
+}
+
+void TForm1::createMenus() {
+    mnUser = menuBar()->addMenu(QStringLiteral("Пользователь"));
+    mnUser->addActions({acConnect, acConnectAs, acDisconnect});
+    mnUser->addSeparator();
+    QMenu *setup = mnUser->addMenu(QStringLiteral("Настройка подключения"));
+    setup->addActions({acSetupConnect, miSetupDataClient, miSetupHubSvrTcp});
+    mnUser->addSeparator();
+    QMenu *styles = mnUser->addMenu(QStringLiteral("Стиль"));
+    styleGroup_ = new QActionGroup(this);
+    styleGroup_->setExclusive(true);
+    for (const VisualStyle &style : VisualStyles()) {
+        QAction *item = styles->addAction(style.caption);
+        item->setCheckable(true);
+        item->setData(style.tag);
+        styleGroup_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, tag = style.tag] { TemaClick(tag); });
+    }
+    mnUser->addSeparator();
+    mnUser->addAction(mnAbout);
+    mnUser->addSeparator();
+    mnUser->addAction(acExit);
+
+    mnActions = menuBar()->addMenu(QStringLiteral("Действия"));
+    mnActions->addActions({acPrint, acPrintSetup});
+    mnActions->addSeparator();
+    mnActions->addAction(acDataUpdate);
+
+    mnSpr = menuBar()->addMenu(QStringLiteral("Справочники"));
+    mnSpr->addActions({mnuSprProduct, mnuSprBrigada});
+    mnSpr->addSeparator();
+    mnSpr->addAction(mnuSprModBrigProd);
+
+    mnAdm = menuBar()->addMenu(QStringLiteral("Администрирование"));
+    mnAdm->addAction(acAdmSmenas);
+    mnAdm->addSeparator();
+    mnAdm->addActions({acAdmModules, acAdmModGroups, mnSprPair, mnSprProductTag});
+    mnAdm->addSeparator();
+    mnAdm->addActions({acAdmReportVars, acAdmReps, acAdmTrends, acAdmUsers});
+    mnAdm->addSeparator();
+    mnAdm->addActions({acAdmScript, miExtraDb});
+}
+
+void TForm1::createToolBars() {
+    auto makeBar = [this](const QString &title, Qt::ToolButtonStyle style) {
+        QToolBar *bar = addToolBar(title);
+        bar->setObjectName(title);
+        bar->setMovable(false);
+        bar->setIconSize(QSize(24, 24));
+        bar->setToolButtonStyle(style);
+        return bar;
+    };
+    tbConnect = makeBar(QStringLiteral("Подключение"), Qt::ToolButtonIconOnly);
+    tbConnect->addAction(btConnect);
+
+    tbMain = makeBar(QStringLiteral("Главная"), Qt::ToolButtonTextBesideIcon);
+    for (Mode mode : {Mode::Reports, Mode::Trends, Mode::DynGraf, Mode::ManualInput,
+                      Mode::CtrlModules, Mode::Maintenance})
+        tbMain->addAction(modeActions_[index(mode)]);
+    tbMain->addActions({btIdle, btnBrigSmeni});
+    tbMain->addSeparator();
+    addDropDownButton(tbMain, acPrint, {miExport});
+    tbMain->addAction(acDataUpdate);
+    // Long captions would push the bar off a small window; those buttons show their picture.
+    for (QAction *wide : {modeAction(Mode::Maintenance), modeAction(Mode::CtrlModules), btIdle,
+                          btnBrigSmeni, modeAction(Mode::DynGraf)})
+        if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(wide)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    tbAdmin = makeBar(QStringLiteral("Администрирование"), Qt::ToolButtonIconOnly);
+    addDropDownButton(tbAdmin, acAdmModules, {acAdmModGroups});
+    addDropDownButton(tbAdmin, acAdmReps, {acAdmReportVars});
+    tbAdmin->addActions({acAdmTrends, acAdmUsers});
+}
+
+void TForm1::createStatusBar() {
+    stUser = new QLabel;
+    stText = new QLabel;
+    statusBar()->setSizeGripEnabled(true);
+    statusBar()->addWidget(stUser);
+    statusBar()->addWidget(stText, 1);
+}
+
+void TForm1::createCentralArea() {
+    pnlDefault = new QWidget;
+    pnlDefault->setObjectName(QStringLiteral("pnlDefault"));
+    auto *layout = new QVBoxLayout(pnlDefault);
+    layout->setContentsMargins(2, 2, 2, 2);
+
+    pnlNothing = new QWidget;
+    pnlNothing->setObjectName(QStringLiteral("pnlNothing"));
+    auto *nothing = new QVBoxLayout(pnlNothing);
+    nothing->addStretch(3);
+    auto *logo = new QLabel;
+    logo->setPixmap(icon("gravolt").pixmap(QSize(112, 112)));
+    logo->setAlignment(Qt::AlignCenter);
+    auto *title = new QLabel(ProductTitle());
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 2.2);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+    auto *subtitle = new QLabel(QStringLiteral("Учет и дозирование на весовом производстве"));
+    subtitle->setAlignment(Qt::AlignCenter);
+    subtitle->setEnabled(false);
+    nothing->addWidget(logo);
+    nothing->addWidget(title);
+    nothing->addWidget(subtitle);
+    nothing->addStretch(4);
+    layout->addWidget(pnlNothing);
+    setCentralWidget(pnlDefault);
+}
+
+void TForm1::createModeViews(const ModeViewFactory &createView) {
+    for (Mode mode : {Mode::Reports, Mode::Trends, Mode::ManualInput, Mode::Maintenance,
+                      Mode::DynGraf, Mode::CtrlModules}) {
+        views_[index(mode)] = createView(mode, pnlDefault);
+        QWidget *panel = views_[index(mode)]->panel();
+        panel->hide();
+        pnlDefault->layout()->addWidget(panel);
+    }
+}
+
+Connecting &TForm1::connecting() {
+    if (!connecting_)
+        connecting_ =
+            std::make_unique<Connecting>(dm(), static_cast<SessionFrontEnd &>(*this), hooks_);
+    return *connecting_;
+}
+
+QAction *TForm1::styleAction(int tag) const {
+    for (QAction *item : styleGroup_->actions())
+        if (item->data().toInt() == tag)
+            return item;
+    return nullptr;
+}
+
+void TForm1::ReadSettings() {
+    Globals &g = globals();
+    g.CanChangeSize = true;
+    g.CanMoveForm = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    MainWinSettings s;
+    try {
+        const IniFile ini(IniFilePath());
+        s = ReadMainWinSettings(ini);
+        g.connection = ReadConnectionSettings(ini);
+    } catch (const Error &e) {
+        WriteErrorLog(e.text());
+    }
+    move(s.Left, s.Top);
+    resize(s.Width, s.Height);
+    setWindowTitle(s.Caption);
+    g.StyleNumber = s.StyleNumber;
+    view(Mode::Reports)->setTreeWidth(s.treeRepWidth);
+    view(Mode::Trends)->setTreeWidth(s.treeTrendWidth);
+    view(Mode::ManualInput)->setTreeWidth(s.treeInpWidth);
+    g.CanChangeSize = s.CanChangeSize;
+    g.CanMoveForm = s.CanMoveForm;
+    if (!g.CanChangeSize)
+        setFixedSize(size());
+}
+
+void TForm1::WriteSettings() {
+    MainWinSettings s;
+    s.Left = x();
+    s.Top = y();
+    s.Width = width();
+    s.Height = height();
+    s.StyleNumber = globals().StyleNumber;
+    s.treeRepWidth = view(Mode::Reports)->treeWidth();
+    s.treeTrendWidth = view(Mode::Trends)->treeWidth();
+    s.treeInpWidth = view(Mode::ManualInput)->treeWidth();
+    s.CanChangeSize = globals().CanChangeSize;
+    s.CanMoveForm = globals().CanMoveForm;
+    try {
+        IniFile ini(IniFilePath());
+        WriteMainWinSettings(ini, s);
+    } catch (const Error &e) {
+        WriteErrorLog(e.text());
+    }
+}
+
+void TForm1::SetStatusText(const QString &text) {
+    stText->setText(text);
+    statusBar()->repaint();
+}
+
+void TForm1::setUserPanel(const QString &name) {
+    stUser->setText(name);
+    stUser->setFixedWidth(name.isEmpty() ? 0
+                                         : stUser->fontMetrics().horizontalAdvance(name) + 10 +
+                                               stUser->contentsMargins().left() +
+                                               stUser->contentsMargins().right());
+}
+
+void TForm1::applyStyle() {
+    ApplyVisualStyle(globals().StyleNumber);
+    if (QAction *item = styleAction(globals().StyleNumber))
+        item->setChecked(true);
+    else if (QAction *checked = styleGroup_->checkedAction())
+        checked->setChecked(false);
+}
+
+void TForm1::TemaClick(int tag) {
+    globals().StyleNumber = tag;
+    applyStyle();
+}
+
+void TForm1::showModePanel(Mode mode, bool shown) {
+    view(mode)->panel()->setVisible(shown);
+    modeActions_[index(mode)]->setChecked(shown);
+}
+
+bool TForm1::modeShown(Mode mode) const { return !view(mode)->panel()->isHidden(); }
+
+void TForm1::onToolBarButtonClick(Mode mode) {
+    for (Mode each : LoginOrder)
+        showModePanel(each, each == mode);
+    pnlNothing->hide();
+}
+
+void TForm1::acConnectExecute() { connecting().ToggleConnection(true); }
+
+void TForm1::acConnectAsExecute() { connecting().ToggleConnection(false); }
+
+void TForm1::acSetupConnectExecute() {
+    TSetupConnectForm form(dm(), this);
+    form.exec();
+}
+
+void TForm1::acDataUpdateExecute() {
+    Globals &g = globals();
+    if (g.RefreshInProgress)
+        return;
+    g.RefreshInProgress = true;
+    for (Mode mode : {Mode::Reports, Mode::Trends, Mode::Maintenance})
+        if (modeShown(mode))
+            view(mode)->RefreshData();
+    g.RefreshInProgress = false;
+}
+
+void TForm1::acPrintExecute() {
+    for (Mode mode : {Mode::Reports, Mode::Trends, Mode::Maintenance})
+        if (modeShown(mode))
+            view(mode)->PrintCurrent();
+}
+
+void TForm1::ExportClick() {
+    for (Mode mode : {Mode::Reports, Mode::Trends})
+        if (modeShown(mode))
+            view(mode)->ExportCurrent();
+}
+
+void TForm1::mnAboutClick() { ShowAboutBox(); }
+
+bool TForm1::RunLoginDialog(int preselectedId, int &userId, QString &userName) {
+    TUserLoginForm form(dm(), preselectedId, QString(), this);
+    const bool ok = form.exec() == QDialog::Accepted;
+    if (form.failed())
+        throw Error(QStringLiteral("USERS"));
+    if (!ok)
+        return false;
+    userId = form.userId();
+    userName = form.userName();
+    return true;
+}
+
+void TForm1::LoginViews() {
+    for (Mode mode : LoginOrder)
+        modeActions_[index(mode)]->setVisible(view(mode)->OnLogin());
+    btIdle->setVisible(HasRight(Right::IdleTimes));
+    btnBrigSmeni->setVisible(HasRight(Right::BrigadeSetup));
+}
+
+void TForm1::LogoutViews() {
+    for (Mode mode : LoginOrder) {
+        view(mode)->OnLogout();
+        showModePanel(mode, false);
+    }
+    pnlNothing->show();
+}
+
+void TForm1::ShowConnected(const MenuVisibility &menus) {
+    mnActions->menuAction()->setVisible(true);
+    mnuSprBrigada->setVisible(menus.brigades);
+    mnuSprProduct->setVisible(menus.products);
+    mnuSprModBrigProd->setVisible(menus.assignment);
+    mnSpr->menuAction()->setVisible(menus.dictionaries());
+    mnAdm->menuAction()->setVisible(menus.administration);
+    miExport->setVisible(menus.exportReport);
+    tbMain->show();
+    tbAdmin->setVisible(menus.administration);
+    acConnect->setEnabled(false);
+    acConnectAs->setEnabled(false);
+    acSetupConnect->setEnabled(false);
+    acDisconnect->setEnabled(true);
+    btConnect->setIcon(icon("disconnect"));
+    btConnect->setToolTip(QStringLiteral("Отключение от базы данных"));
+    setUserPanel(session().CurrentUserName);
+}
+
+void TForm1::ShowDisconnected() {
+    for (QMenu *menu : {mnAdm, mnActions, mnSpr})
+        menu->menuAction()->setVisible(false);
+    tbMain->hide();
+    tbAdmin->hide();
+    acConnect->setEnabled(true);
+    acConnectAs->setEnabled(true);
+    acSetupConnect->setEnabled(true);
+    acDisconnect->setEnabled(false);
+    setUserPanel(QString());
+    btConnect->setIcon(icon("connect"));
+    btConnect->setToolTip(QStringLiteral("Подключение к базе данных"));
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    if (session().IsConnected)
+        connecting().Disconnect();
+    event->accept();
+}
+
+void TForm1::moveEvent(QMoveEvent *event) {
+    QMainWindow::moveEvent(event);
+    if (globals().CanMoveForm)
+        return;
+    QPoint stored(MainWinSettings().Left, MainWinSettings().Top);
+    try {
+        stored = ReadStoredPosition(IniFile(IniFilePath()));
+    } catch (const Error &) {
+        // An unreadable file holds the defaults.
+    }
+    if (pos() != stored)
+        move(stored);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyRelease) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        QWidget *focus = QApplication::focusWidget();
+        // Once per key: at its first receiver, before it travels up to the parents.
+        if (widget && widget->window() == this && (focus ? widget == focus : widget == this))
+            for (const auto &v : views_)
+                v->KeyReleased(static_cast<QKeyEvent *>(event));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,56 @@
+#include "DataClientGlobal.h"
+
+#include "DataClient.h"
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <memory>
+
+const char *const kDataClientSection = "DebugTcpClient_";
+
+namespace {
+std::unique_ptr<TDataClient> &instance() {
+    static std::unique_ptr<TDataClient> client;
+    return client;
+}
+} // namespace
+
+QString DataClientSettingsFile(const QString &iniFileName) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(folder).filePath(QFileInfo(iniFileName).fileName());
+}
+
+TDataClient *DataClient() { return instance().get(); }
+
+void FreeDataClient() { instance().reset(); }
+
+void LoadDataClient(const QString &settingsFile) {
+    const QString section = QString::fromLatin1(kDataClientSection);
+    const int protocol =
+        IniFile(settingsFile).readInteger(section, QStringLiteral("DataClientProtocol"), 0);
+    std::unique_ptr<TDataClient> &client = instance();
+    if (client && client->ProtocolKind() != protocol)
+        client.reset();
+    if (!client)
+        client = TDataClient::Create(protocol);
+    if (client)
+        client->LoadSettings(settingsFile, section);
+}
+
+void ConnectDataClient(const QString &settingsFile, const StatusText &status) {
+    status(QStringLiteral("Подключение к серверу данных..."));
+    LoadDataClient(settingsFile);
+    if (TDataClient *client = DataClient())
+        client->Start();
+    status(QString());
+}
+
+void DisconnectDataClient(const StatusText &status) {
+    status(QStringLiteral("Отключение от сервера данных..."));
+    if (TDataClient *client = DataClient())
+        client->Stop();
+    status(QString());
+}

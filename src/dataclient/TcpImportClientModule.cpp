@@ -1,0 +1,390 @@
+#include "TcpImportClientModule.h"
+
+#include "Cp1251.h"
+#include "Errors.h"
+#include "HubWire.h"
+#include "IniFile.h"
+#include "PortHolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+// Far beyond any plant; keeps a corrupt count from allocating the machine away.
+constexpr int64_t kMaxTags = 1 << 24;
+
+QByteArray hex(int64_t v) { return hubwire::Hex(v); }
+} // namespace
+
+void TTcpImportClientModule::LoadSettings(const IniFile &ini, const QString &section) {
+    TBaseModule::LoadSettings(ini, section);
+    TagFilterStr = ini.readString(section, QStringLiteral("TagFilterStr"), TagFilterStr);
+    ReadOnly = ini.readBool(section, QStringLiteral("ReadOnly"), ReadOnly);
+}
+
+void TTcpImportClientModule::SaveSettings(IniFile &ini, const QString &section) const {
+    TBaseModule::SaveSettings(ini, section);
+    ini.writeString(section, QStringLiteral("TagFilterStr"), TagFilterStr);
+    ini.writeBool(section, QStringLiteral("ReadOnly"), ReadOnly);
+}
+
+void TTcpImportClientModule::Prepare() {
+    TBaseModule::Prepare();
+    LoadTagList(false);
+    clearStatus();
+    if (auto *tcp = dynamic_cast<TTcpPortHolder *>(Holder())) {
+        const QString prefix = tcp->Host + QLatin1Char('_') + QString::number(tcp->Port);
+        registerStatus(prefix + QStringLiteral("_HostError"), true,
+                       [tcp] { return tcp->HostError.load(); });
+        registerStatus(prefix + QStringLiteral("_DataValid"), false,
+                       [this] { return DataValid.load(); });
+    }
+    registerStatus(QStringLiteral("CrcErrorCnt"), false, [this] { return CrcErrorCnt.load(); });
+    rebuildIndex();
+    PropsNeeded = true;
+}
+
+TcpLink *TTcpImportClientModule::link() const {
+    auto *tcp = dynamic_cast<TTcpPortHolder *>(Holder());
+    return tcp ? tcp->Link() : nullptr;
+}
+
+bool TTcpImportClientModule::IsConnected() const { return link() != nullptr; }
+
+TTcpImportClientModule::Reply TTcpImportClientModule::exchange(const QByteArray &line,
+                                                               const QByteArray &prefix, bool crc) {
+    TcpLink *l = link();
+    if (!l)
+        return {};
+    try {
+        l->Write(line + "\r\n");
+        return readReply(*l, prefix, crc);
+    } catch (const Error &) {
+        return {};
+    }
+}
+
+TTcpImportClientModule::Reply
+TTcpImportClientModule::readReply(TcpLink &l, const QByteArray &prefix, bool crc) {
+    const int timeout = static_cast<TTcpPortHolder *>(Holder())->ReadTimeout;
+    Reply reply;
+    QByteArray text = l.ReadLine(timeout);
+    // A reply may come as several lines; what already arrived belongs to it.
+    while (l.HasInput())
+        text += l.ReadLine(timeout);
+    if (text.size() < prefix.size() ||
+        text.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) != 0) {
+        reply.data = text;
+        return reply;
+    }
+    reply.data = text.mid(4);
+    if (crc) {
+        const std::optional<hubwire::Page> page = hubwire::SplitPage(reply.data);
+        if (!page) {
+            reply.data = text;
+            return reply;
+        }
+        reply.data = page->payload;
+        reply.mark = page->mark;
+    }
+    reply.ok = true;
+    return reply;
+}
+
+int TTcpImportClientModule::LoadTagList(bool check) {
+    CrcCheck = true;
+    int result = ListFailed;
+    if (IsConnected())
+        for (int attempt = 0; attempt < Retr && result == ListFailed; ++attempt)
+            result = loadAttempt(check);
+    if (result == ListFailed) {
+        // On a reconnection the records stay as they are: the views are reading them.
+        if (!check)
+            readCache();
+        DataValid = FromCache;
+    }
+    if (result == ListLoaded || result == ListFailed)
+        FullLoad = true;
+    return result;
+}
+
+int TTcpImportClientModule::loadAttempt(bool check) {
+    const QByteArray filter = cp1251::encode(TagFilterStr);
+    if (!exchange("SETFILTER " + filter, "101 OK", false).ok ||
+        !exchange("GETFILTER", "102 '" + filter + "'", false).ok)
+        return ListFailed;
+    if (exchange("CLEAREXTRALIST", "112 OK", false).ok)
+        for (const QString &name : ExtraNames)
+            if (!exchange("ADDEXTRATAG " + cp1251::encode(name), "111 OK", false).ok)
+                return ListFailed;
+    const Reply created = exchange("CREATETAGLIST", "103", false);
+    const std::optional<int64_t> total = hubwire::ParseHex(created.data.trimmed());
+    if (!created.ok || !total || *total < 0 || *total > kMaxTags)
+        return ListFailed;
+
+    if (check && TagCount() < *total) {
+        DataValid = ServerChanged;
+        return ListShorter;
+    }
+    const int count = check ? TagCount() : static_cast<int>(*total);
+    QStringList names;
+    if (!check)
+        names.resize(count);
+    int i = 0;
+    while (i < count) {
+        const Reply page = exchange("GETTAGLIST " + hex(i), "104", true);
+        if (!page.ok)
+            return ListFailed;
+        const qsizetype hash = page.data.indexOf('#');
+        const qsizetype bang = page.data.indexOf('!');
+        const QByteArray countText = page.data.left(hash).trimmed();
+        const std::optional<int64_t> n = hubwire::ParseHex(countText);
+        if (countText.isEmpty() || !n || *n < 0)
+            return ListFailed;
+        if (*n == 0)
+            break;
+        const std::optional<int64_t> first =
+            hubwire::ParseHex(page.data.mid(hash + 1, bang - hash - 1).trimmed());
+        if (hash < 0 || bang < hash || !first || *first < i || *first + *n - 1 >= count)
+            return ListFailed;
+        const QList<QByteArray> parts = page.data.mid(bang + 1).split(';');
+        if (parts.size() < *n)
+            return ListFailed;
+        for (int k = 0; k < *n; ++k) {
+            const int p = static_cast<int>(*first) + k;
+            const QString name = cp1251::decode(parts.at(k).trimmed());
+            if (!check) {
+                names[p] = name;
+            } else if (name.compare(Record(p).Name, Qt::CaseInsensitive) != 0 ||
+                       Record(p).IdText != QString::fromLatin1(hubwire::Hex4(uint16_t(p)))) {
+                DataValid = ServerChanged;
+                return ListDiffers;
+            }
+        }
+        i = static_cast<int>(*first + *n);
+    }
+    if (!check)
+        setRecords(names);
+    writeCache();
+    DataValid = FromServer;
+    return ListLoaded;
+}
+
+void TTcpImportClientModule::setRecords(const QStringList &names) {
+    records_ = std::vector<TWorkRec>(static_cast<size_t>(names.size()));
+    tagNames_ = names;
+    for (int p = 0; p < names.size(); ++p) {
+        TWorkRec &r = rec(p);
+        r.Owner = this;
+        r.IdText = QString::fromLatin1(hubwire::Hex4(static_cast<uint16_t>(p)));
+        r.Name = names.at(p);
+    }
+}
+
+QString TTcpImportClientModule::CacheFileName() const {
+    return QDir(CacheFolder)
+        .filePath(QStringLiteral("ImportClient_") + Name + QStringLiteral(".dat"));
+}
+
+void TTcpImportClientModule::writeCache() const {
+    QDir().mkpath(CacheFolder);
+    QByteArray text = QByteArray::number(TagCount()) + "\r\n";
+    for (int p = 0; p < TagCount(); ++p) {
+        const QByteArray name = cp1251::encode(Record(p).Name);
+        text += name + "\r\n" + name + "\r\n";
+    }
+    QFile file(CacheFileName());
+    // A cache that cannot be written only costs the names on the next start without server.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
+}
+
+bool TTcpImportClientModule::readCache() {
+    QFile file(CacheFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    bool ok = false;
+    const qsizetype count = lines.value(0).trimmed().toLongLong(&ok);
+    QStringList names;
+    for (qsizetype p = 0; ok && p < count && 1 + 2 * p < lines.size(); ++p) {
+        QByteArray name = lines.at(1 + 2 * p);
+        if (name.endsWith('\r'))
+            name.chop(1);
+        names.append(cp1251::decode(name));
+    }
+    setRecords(names);
+    return true;
+}
+
+void TTcpImportClientModule::rebuildIndex() {
+    nameIndex_.clear();
+    for (int p = 0; p < TagCount(); ++p)
+        nameIndex_.emplace_back(Record(p).Name, p);
+    const auto less = [](const std::pair<QString, int> &a, const std::pair<QString, int> &b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    };
+    std::stable_sort(nameIndex_.begin(), nameIndex_.end(), less);
+    nameIndex_.erase(std::unique(nameIndex_.begin(), nameIndex_.end(),
+                                 [](const auto &a, const auto &b) {
+                                     return QString::compare(a.first, b.first,
+                                                             Qt::CaseInsensitive) == 0;
+                                 }),
+                     nameIndex_.end());
+}
+
+int TTcpImportClientModule::TagIndex(const QString &name) const {
+    const auto at =
+        std::lower_bound(nameIndex_.begin(), nameIndex_.end(), name,
+                         [](const std::pair<QString, int> &e, const QString &n) {
+                             return QString::compare(e.first, n, Qt::CaseInsensitive) < 0;
+                         });
+    if (at == nameIndex_.end() || QString::compare(at->first, name, Qt::CaseInsensitive) != 0)
+        return -1;
+    return at->second;
+}
+
+QStringList TTcpImportClientModule::SortedNames() const {
+    QStringList names;
+    for (const auto &e : nameIndex_)
+        names.append(e.first);
+    return names;
+}
+
+bool TTcpImportClientModule::sendWrites() {
+    for (int i = 0; i < TagCount(); ++i) {
+        int32_t value;
+        uint32_t gen;
+        if (takeWrite(i, value, gen)) {
+            if (!exchange("WNM " + hubwire::WithCrc(hubwire::WriteText(i, value)), "109 !", false)
+                     .ok)
+                return false;
+            doneWrite(i, gen);
+        }
+        uint8_t flag;
+        if (Record(i).Props == 1 && takeFlag(i, flag, gen)) {
+            if (!exchange("SETFLAG " + hubwire::WithCrc(hubwire::FlagText(i, flag)), "117 !", false)
+                     .ok)
+                return false;
+            doneFlag(i, gen);
+        }
+    }
+    return true;
+}
+
+void TTcpImportClientModule::Cycle() {
+    if (!Enable)
+        return;
+    if (Emmu) {
+        Emulate();
+        return;
+    }
+    const qint64 start = SteadyMs();
+    bool writeError = false;
+    bool readError = false;
+    if (!IsConnected()) {
+        FullLoad = true;
+        readError = true;
+    } else {
+        if (!ReadOnly)
+            for (int attempt = 0; attempt < Retr; ++attempt) {
+                writeError = !sendWrites();
+                if (!writeError)
+                    break;
+            }
+        if (PropsNeeded)
+            PropsNeeded = ReadValues("GETPROPS ", "116");
+        readError = FullLoad ? ReadValues("GETALL ", "106") : ReadValues("GETCHG ", "107");
+    }
+    if (ErrorCount == -1)
+        ErrorCount = 0;
+    ErrorFlag = writeError || readError;
+    if (ErrorFlag)
+        ++ErrorCount;
+    TimePeriod = static_cast<int>(SteadyMs() - start);
+    UpdateStatus();
+    ++CycleCount;
+}
+
+bool TTcpImportClientModule::ReadValues(const QByteArray &command, const QByteArray &code) {
+    const bool values = command != "GETPROPS ";
+    for (int attempt = 0; attempt < Retr; ++attempt)
+        if (readAttempt(command, code, values))
+            return false;
+    return true;
+}
+
+bool TTcpImportClientModule::readAttempt(const QByteArray &command, const QByteArray &code,
+                                         bool values) {
+    if (values) {
+        if (!exchange("FIXALL", "105", false).ok)
+            return false;
+        if (CrcCheck) {
+            const Reply crc = exchange("GETCRC", "118", false);
+            ServerCrc = crc.ok ? crc.data : QByteArray();
+            if (!crc.ok && crc.data.startsWith("400"))
+                CrcCheck = false;
+        }
+    }
+    const int count = TagCount();
+    int64_t j = 0;
+    for (;;) {
+        const int64_t start = j;
+        const Reply reply = exchange(command + hex(j), code, true);
+        // "400": the server does not know the command; nothing more to read, and that is fine.
+        if (!reply.ok)
+            return reply.data.startsWith("400");
+        const std::optional<hubwire::ValuePage> page = hubwire::ParseValuePage(reply.data);
+        if (!page)
+            return false;
+        if (page->count == 0)
+            break;
+        for (const hubwire::ValueBlock &block : page->blocks) {
+            j = block.first;
+            for (int32_t v : block.values) {
+                if (j >= count)
+                    break;
+                if (values)
+                    rec(static_cast<int>(j)).Value = v;
+                else
+                    rec(static_cast<int>(j)).Props = static_cast<uint8_t>(v & 0xFF);
+                ++j;
+            }
+        }
+        if (reply.mark != '~' || j >= count)
+            break;
+        // A page that does not move the index on would be asked for again and again.
+        if (j <= start)
+            return false;
+    }
+    if (values) {
+        FullLoad = false;
+        if (CrcCheck && valueChecksum() != ServerCrc) {
+            FullLoad = true;
+            ++CrcErrorCnt;
+        }
+    }
+    return true;
+}
+
+QByteArray TTcpImportClientModule::valueChecksum() const {
+    QByteArray high(TagCount(), '\0');
+    QByteArray low(TagCount(), '\0');
+    for (int p = 0; p < TagCount(); ++p) {
+        const int32_t v = Record(p).Value;
+        high[p] = static_cast<char>((v >> 8) & 0xFF);
+        low[p] = static_cast<char>(v & 0xFF);
+    }
+    return hubwire::Hex4(hubwire::Crc16(high)) + hubwire::Hex4(hubwire::Crc16(low));
+}
+
+void TTcpImportClientModule::Reconnected() {
+    const int result = LoadTagList(true);
+    if (result == ListShorter || result == ListDiffers)
+        for (int p = 0; p < TagCount(); ++p)
+            rec(p).Value = -1;
+    FullLoad = true;
+}

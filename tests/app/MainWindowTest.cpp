@@ -1,0 +1,139 @@
+// How the main window drives its mode views: switching, refresh with its guard, print, export
+// and key release forwarding.
+#include "AppTestSupport.h"
+
+#include "EmptyModeView.h"
+#include "globals.h"
+#include "main.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+// A view that counts what the main window asks of it.
+class RecordingView : public EmptyModeView {
+  public:
+    RecordingView(Mode mode, QWidget *parent)
+        : EmptyModeView(
+              QString::number(int(mode)), false, [] { return true; }, parent),
+          mode(mode) {}
+    void RefreshData() override {
+        ++refreshes;
+        if (onRefresh)
+            onRefresh();
+    }
+    void PrintCurrent() override { ++prints; }
+    void ExportCurrent() override { ++exports; }
+    void KeyReleased(QKeyEvent *event) override { keys.append(event->key()); }
+
+    Mode mode;
+    int refreshes = 0, prints = 0, exports = 0;
+    QList<int> keys;
+    std::function<void()> onRefresh;
+};
+
+class MainWindowTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        form = std::make_unique<TForm1>(QStringList{}, [](Mode mode, QWidget *parent) {
+            return std::make_unique<RecordingView>(mode, parent);
+        });
+    }
+    void TearDown() override {
+        form.reset();
+        ShellTest::TearDown();
+    }
+    RecordingView *view(Mode mode) { return static_cast<RecordingView *>(form->view(mode)); }
+
+    std::unique_ptr<TForm1> form;
+};
+
+constexpr Mode AllModes[] = {Mode::Reports,     Mode::Trends,  Mode::ManualInput,
+                             Mode::Maintenance, Mode::DynGraf, Mode::CtrlModules};
+
+TEST_F(MainWindowTest, StartsWithNothingShownAndTheConnectedOnlyPartsHidden) {
+    EXPECT_FALSE(form->pnlNothing->isHidden());
+    for (Mode mode : AllModes)
+        EXPECT_TRUE(view(mode)->panel()->isHidden());
+    EXPECT_TRUE(form->tbMain->isHidden());
+    EXPECT_TRUE(form->tbAdmin->isHidden());
+    EXPECT_FALSE(form->tbConnect->isHidden());
+    for (QMenu *menu : {form->mnActions, form->mnSpr, form->mnAdm})
+        EXPECT_FALSE(menu->menuAction()->isVisible());
+    EXPECT_TRUE(form->acConnect->isEnabled());
+    EXPECT_TRUE(form->acConnectAs->isEnabled());
+    EXPECT_TRUE(form->acSetupConnect->isEnabled());
+    EXPECT_FALSE(form->acDisconnect->isEnabled());
+    EXPECT_EQ(form->btConnect->toolTip(), "Подключение к базе данных");
+}
+
+TEST_F(MainWindowTest, ModeButtonShowsItsModeAlone) {
+    for (Mode clicked : AllModes) {
+        form->modeAction(clicked)->trigger();
+        for (Mode mode : AllModes) {
+            EXPECT_EQ(!view(mode)->panel()->isHidden(), mode == clicked);
+            EXPECT_EQ(form->modeAction(mode)->isChecked(), mode == clicked);
+        }
+        EXPECT_TRUE(form->pnlNothing->isHidden());
+        EXPECT_EQ(view(clicked)->refreshes, 0);
+    }
+}
+
+TEST_F(MainWindowTest, RefreshPrintAndExportReachOnlyTheShownView) {
+    form->modeAction(Mode::Trends)->trigger();
+    form->acDataUpdate->trigger();
+    form->acPrint->trigger();
+    form->miExport->trigger();
+    for (Mode mode : AllModes) {
+        const bool shown = mode == Mode::Trends;
+        EXPECT_EQ(view(mode)->refreshes, shown ? 1 : 0);
+        EXPECT_EQ(view(mode)->prints, shown ? 1 : 0);
+        EXPECT_EQ(view(mode)->exports, shown ? 1 : 0);
+    }
+    // Manual input offers none of the three.
+    form->modeAction(Mode::ManualInput)->trigger();
+    form->acDataUpdate->trigger();
+    form->acPrint->trigger();
+    EXPECT_EQ(view(Mode::ManualInput)->refreshes, 0);
+    EXPECT_EQ(view(Mode::ManualInput)->prints, 0);
+}
+
+TEST_F(MainWindowTest, SecondRefreshWhileOneRunsDoesNothing) {
+    form->modeAction(Mode::Reports)->trigger();
+    bool guardSeen = false;
+    view(Mode::Reports)->onRefresh = [&] {
+        guardSeen = globals().RefreshInProgress;
+        form->acDataUpdate->trigger(); // a second click while the report is being prepared
+    };
+    form->acDataUpdate->trigger();
+    EXPECT_EQ(view(Mode::Reports)->refreshes, 1);
+    EXPECT_TRUE(guardSeen);
+    EXPECT_FALSE(globals().RefreshInProgress);
+    view(Mode::Reports)->onRefresh = nullptr;
+    form->acDataUpdate->trigger();
+    EXPECT_EQ(view(Mode::Reports)->refreshes, 2);
+}
+
+TEST_F(MainWindowTest, KeyReleaseReachesTheViewsOnce) {
+    form->show();
+    form->activateWindow();
+    form->setFocus();
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F5, Qt::NoModifier);
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+    QApplication::sendEvent(target, &release);
+    EXPECT_EQ(view(Mode::Trends)->keys, QList<int>{Qt::Key_F5});
+}
+
+TEST_F(MainWindowTest, StatusTextGoesToTheSecondPanel) {
+    SetStatusText("Подключение к серверу данных...");
+    EXPECT_EQ(form->stText->text(), "Подключение к серверу данных...");
+    EXPECT_TRUE(form->stUser->text().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+// Takes the picture of the main window for the documentation: a demo plant in a temporary
+// program folder, the Supervisor logged in through the login dialog, the window grabbed.
+//
+//   xvfb-run -a app_screenshot docs/main-window.png [style number]
+#include "DataMod.h"
+#include "DemoPlant.h"
+#include "Fb.h"
+#include "IniFile.h"
+#include "PlantSchema.h"
+#include "UserLogin.h"
+#include "WindowDialogs.h"
+#include "globals.h"
+#include "main.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: app_screenshot FILE.png [STYLE]\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("GRAVOLT_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    FixDecimalPoint();
+    Dialogs::install(std::make_unique<WindowDialogs>());
+
+    fb::ConnectParams plant;
+    plant.database = home.filePath(QStringLiteral("plant.fdb"));
+    CreatePlantDatabase(plant);
+    {
+        fb::Database db;
+        db.attach(plant);
+        FillDemoPlant(db, QDateTime::currentDateTime(), 2);
+    }
+    IniFile ini(home.filePath(QStringLiteral("gravolt.ini")));
+    ini.writeString(QStringLiteral("Main"), QStringLiteral("DBName"), plant.database);
+    ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Width"), 1100);
+    ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Height"), 700);
+    ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("StyleNumber"),
+                     argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0);
+
+    TForm1 form({});
+    Tdm dataModule;
+    setDm(&dataModule);
+    form.show();
+
+    QTimer login;
+    QObject::connect(&login, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<TUserLoginForm *>(QApplication::activeModalWidget())) {
+            login.stop();
+            dialog->cbUser->setCurrentIndex(dialog->cbUser->findText(QStringLiteral("Supervisor")));
+            dialog->btOk->click();
+        }
+    });
+    login.start(20);
+    QTimer::singleShot(300, &form, [&] { form.acConnect->trigger(); });
+    int code = 1;
+    QTimer::singleShot(1500, &form, [&] {
+        code = form.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+        form.close();
+    });
+    app.exec();
+    setDm(nullptr);
+    return code;
+}

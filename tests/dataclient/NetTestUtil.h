@@ -1,0 +1,84 @@
+#pragma once
+
+#include "TcpLink.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Waits for a condition that another thread brings about; gives up after the bound so that a
+// broken client fails the test instead of hanging it.
+inline bool WaitFor(const std::function<bool()> &condition, int boundMs = 10000) {
+    const qint64 end = SteadyMs() + boundMs;
+    while (SteadyMs() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+// A server on an ephemeral 127.0.0.1 port that sends fixed opening lines and then answers each
+// request line with what the script returns (a null array closes the link). It serves one
+// connection after another and records every request.
+class ScriptedLineServer {
+  public:
+    using Script = std::function<QByteArray(const QByteArray &request)>;
+
+    ScriptedLineServer(QByteArray opening, Script script)
+        : listener_("127.0.0.1", 0), opening_(std::move(opening)), script_(std::move(script)),
+          thread_([this] { run(); }) {}
+    ~ScriptedLineServer() {
+        stop_ = true;
+        listener_.Close();
+        thread_.join();
+    }
+    int Port() const { return listener_.Port(); }
+    QList<QByteArray> Requests() const {
+        std::lock_guard<std::mutex> guard(lock_);
+        return requests_;
+    }
+
+  private:
+    void run() {
+        while (!stop_) {
+            std::unique_ptr<TcpLink> link = listener_.Accept(100);
+            if (!link)
+                continue;
+            try {
+                link->Write(opening_);
+                while (!stop_) {
+                    QByteArray request;
+                    try {
+                        request = link->ReadLine(100);
+                    } catch (const std::exception &) {
+                        if (!link->IsOpen())
+                            break;
+                        continue;
+                    }
+                    {
+                        std::lock_guard<std::mutex> guard(lock_);
+                        requests_.append(request);
+                    }
+                    const QByteArray reply = script_(request);
+                    if (reply.isNull())
+                        break;
+                    link->Write(reply);
+                }
+            } catch (const std::exception &) {
+            }
+        }
+    }
+
+    TcpListener listener_;
+    QByteArray opening_;
+    Script script_;
+    mutable std::mutex lock_;
+    QList<QByteArray> requests_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "TagStore.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A simulated plant: the modules' controller registers, counters and card readers, moving as a
+// plant would. Started controllers run and their weight counters climb until Stop; counters grow
+// at a steady rate with noise; every module's update date and time follow the clock.
+class Plant {
+  public:
+    struct Module {
+        QString kind; // Vantor, Vantor.DozKkorm, DozKRT, Standard, Counter, Reader
+        QString name;
+    };
+
+    explicit Plant(TagStore &store);
+    ~Plant();
+    Plant(const Plant &) = delete;
+    Plant &operator=(const Plant &) = delete;
+
+    // "kind name" per line; "#" starts a comment. Raises Error on an unknown kind.
+    static std::vector<Module> ParseDescription(const QString &text);
+    static std::vector<Module> DemoModules();
+
+    void AddModule(const Module &module);
+    // Moves everything on by the seconds given, as of the given time.
+    void Advance(double seconds, const QDateTime &now);
+    // Adds a tag or takes the added one away again, so that clients see the list change.
+    void ChangeTagList();
+
+    // Advances on its own clock every tickMs until destroyed.
+    void Run(int tickMs);
+
+  private:
+    struct Unit {
+        Module module;
+        QString prefix;
+        int counterNo = 0;
+        double counter = 0;  // weight or counter, in register units
+        double counter2 = 0; // the second bunker of DozKRT
+        double phase = 0;    // seconds into the DozKkorm cycle
+    };
+    void onWrite(const QString &name, int32_t value);
+    void put(const QString &name, int32_t value) { store_.Put(name, 2, value); }
+
+    TagStore &store_;
+    std::mutex lock_;
+    std::vector<Unit> units_;
+    bool extraTag_ = false;
+    std::thread clock_;
+    std::atomic<bool> stop_{false};
+    std::mutex sleepLock_;
+    std::condition_variable sleeper_;
+};

@@ -1,0 +1,108 @@
+// plantsim: serves the Hub text protocol and the Telqo binary protocol from one simulated plant.
+#include "Errors.h"
+#include "HubServer.h"
+#include "Plant.h"
+#include "TelqoServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char **argv) {
+    // Every thread inherits the mask, so that the main thread alone takes the stop signals.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Emulator of the plant's data servers (Hub text protocol, Telqo binary protocol).");
+    parser.addHelpOption();
+    const auto option = [&](const char *name, const char *help, const char *value = nullptr,
+                            const char *def = nullptr) {
+        QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(help));
+        if (value) {
+            o.setValueName(QString::fromLatin1(value));
+            if (def)
+                o.setDefaultValue(QString::fromLatin1(def));
+        }
+        parser.addOption(o);
+        return o;
+    };
+    const auto host = option("host", "Address to listen on.", "ADDR", "127.0.0.1");
+    const auto hubPort = option("hub-port", "Hub port (0: none).", "PORT", "3033");
+    const auto telqoPort = option("telqo-port", "Telqo port (0: none).", "PORT", "40000");
+    const auto plantFile = option("plant",
+                                  "Plant description: lines \"kind name\", kinds "
+                                  "Vantor, Vantor.DozKkorm, DozKRT, Standard, Counter, "
+                                  "Reader. Default: a small demo plant.",
+                                  "FILE");
+    const auto pubKey =
+        option("auth-pubkey", "Telqo: challenge clients with this PEM public key.", "PEM");
+    const auto closeAfter = option("close-after", "Close each link after N requests.", "N");
+    const auto delay = option("delay", "Answer every request this late.", "MS");
+    const auto corrupt = option("corrupt-crc", "Corrupt the CRC of the next N replies.", "N");
+    const auto foreign = option("foreign-seq", "Telqo: send a foreign reply before each reply.");
+    const auto crc400 = option("crc-400", "Hub: answer \"400\" to GETCRC.");
+    const auto changeList = option("change-list", "Change the tag list every N seconds.", "N");
+    parser.process(app);
+
+    QTextStream err(stderr);
+    try {
+        TagStore store;
+        ServerFaults faults;
+        faults.closeAfterRequests = parser.value(closeAfter).toInt();
+        faults.delayMs = parser.value(delay).toInt();
+        faults.corruptCrcReplies = parser.value(corrupt).toInt();
+        faults.foreignSequence = parser.isSet(foreign);
+        faults.crcUnknown = parser.isSet(crc400);
+
+        Plant plant(store);
+        std::vector<Plant::Module> modules = Plant::DemoModules();
+        if (parser.isSet(plantFile)) {
+            QFile file(parser.value(plantFile));
+            if (!file.open(QIODevice::ReadOnly))
+                throw FileError("Cannot read " + file.fileName());
+            modules = Plant::ParseDescription(QString::fromUtf8(file.readAll()));
+        }
+        for (const Plant::Module &m : modules)
+            plant.AddModule(m);
+        plant.Run(200);
+
+        std::unique_ptr<HubServer> hub;
+        std::unique_ptr<TelqoServer> telqo;
+        if (const int port = parser.value(hubPort).toInt(); port > 0) {
+            hub = std::make_unique<HubServer>(store, faults, parser.value(host), port);
+            hub->Start();
+            err << "Hub server on " << parser.value(host) << ':' << hub->Port() << '\n';
+        }
+        if (const int port = parser.value(telqoPort).toInt(); port > 0) {
+            telqo = std::make_unique<TelqoServer>(store, faults, parser.value(host), port,
+                                                  parser.value(pubKey));
+            telqo->Start();
+            err << "Telqo server on " << parser.value(host) << ':' << telqo->Port() << '\n';
+        }
+        err << store.Count() << " tags\n";
+        err.flush();
+
+        const int every = parser.value(changeList).toInt();
+        const timespec wait{every > 0 ? every : 3600, 0};
+        for (;;) {
+            if (sigtimedwait(&stopSignals, nullptr, &wait) > 0)
+                break;
+            if (every > 0)
+                plant.ChangeTagList();
+        }
+    } catch (const Error &e) {
+        err << "plantsim: " << e.text() << '\n';
+        return 1;
+    }
+    return 0;
+}
