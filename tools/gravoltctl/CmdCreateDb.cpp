@@ -3,6 +3,7 @@
 #include "DemoPlant.h"
 #include "Fb.h"
 #include "PlantSchema.h"
+#include "SampleReports.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +42,7 @@ int createDb(const QStringList &args) {
             fb::Database db;
             db.attach(p);
             FillDemoPlant(db);
+            report::InstallSampleReports(db);
         }
     } catch (const Error &e) {
         err << "create-db: " << e.text() << '\n';

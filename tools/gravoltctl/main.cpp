@@ -1,6 +1,6 @@
 #include "Command.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -24,7 +24,11 @@ static int usage() {
 }
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Rendering reports lays text out with fonts, which needs a GUI application; the offscreen
+    // platform keeps every command headless.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();

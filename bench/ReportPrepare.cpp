@@ -1,0 +1,145 @@
+// Preparing a report of 100,000 rows and exporting it to PDF, beside fetching the same rows
+// through the database layer alone.
+#include "ExportFilters.h"
+#include "Fb.h"
+#include "Report.h"
+#include "RowSet.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Rows = 100000;
+const QString Select = "SELECT ID, NAME, WES, DT FROM BENCHROWS ORDER BY ID";
+
+struct BenchDatabase {
+    BenchDatabase() {
+        params.database = dir.filePath("bench.fdb");
+        db.create(params);
+        db.executeImmediate("CREATE TABLE BENCHROWS (ID INTEGER NOT NULL PRIMARY KEY, "
+                            "NAME VARCHAR(32), WES DOUBLE PRECISION, DT TIMESTAMP)");
+        db.executeImmediate(QString("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                                    "WHILE (I < %1) DO BEGIN INSERT INTO BENCHROWS VALUES (:I, "
+                                    "'Модуль ' || MOD(:I, 17), :I * 1.25, "
+                                    "DATEADD(:I MINUTE TO TIMESTAMP '2025-01-01 00:00')); "
+                                    "I = I + 1; END END")
+                                .arg(Rows));
+    }
+    QTemporaryDir dir{"/dev/shm/gravolt-bench-XXXXXX"};
+    fb::ConnectParams params;
+    fb::Database db;
+};
+
+BenchDatabase &database() {
+    static BenchDatabase bench;
+    return bench;
+}
+
+report::ObjectStyle framed() {
+    report::ObjectStyle s;
+    s.frameSides = 15;
+    return s;
+}
+
+report::ReportObject text(double x, double w, const QString &t) {
+    report::ReportObject o;
+    o.rect = QRectF(x, 0, w, 5);
+    o.text = t;
+    o.style = framed();
+    return o;
+}
+
+report::Report benchReport() {
+    using namespace report;
+    ReportDefinition d;
+    d.dataSources = {{"Rows", "pFIBDb", Select, ""}};
+    ReportPage page;
+    Band header{1,
+                BandKind::PageHeader,
+                "",
+                6,
+                "",
+                "",
+                false,
+                false,
+                {text(0, 20, "№"), text(20, 60, "Модуль"), text(80, 50, "Вес, кг"),
+                 text(130, 60, "Время")}};
+    Band data{2,
+              BandKind::MasterData,
+              "",
+              5,
+              "Rows",
+              "",
+              false,
+              false,
+              {text(0, 20, "[ID]"), text(20, 60, "[NAME]"), text(80, 50, "[WES #N#,##0.00]"),
+               text(130, 60, "[DT #Ddd.mm.yyyy hh:nn]")}};
+    Band footer{3,
+                BandKind::PageFooter,
+                "",
+                6,
+                "",
+                "",
+                false,
+                false,
+                {text(130, 60, "Стр. [PAGE#], на стр. [SUM([WES])]")}};
+    Band summary{4,
+                 BandKind::Summary,
+                 "",
+                 6,
+                 "",
+                 "",
+                 false,
+                 false,
+                 {text(0, 130, "Итого [COUNT()] строк, [SUM([WES]) #N#,##0.00] кг")}};
+    page.bands = {header, data, footer, summary};
+    d.pages = {page};
+    Report r(d);
+    r.setConnections([](const QString &) { return &database().db; });
+    return r;
+}
+
+void FetchThroughDbLayer(benchmark::State &state) {
+    for (auto _ : state) {
+        const report::RowSet rows = report::FetchRows(database().db, Select, {});
+        benchmark::DoNotOptimize(rows.rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+void Prepare(benchmark::State &state) {
+    const report::Report r = benchReport();
+    size_t pages = 0;
+    for (auto _ : state)
+        pages = r.prepare().pages.size();
+    state.counters["pages"] = double(pages);
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+void PrepareAndExportPdf(benchmark::State &state) {
+    const report::Report r = benchReport();
+    QTemporaryDir out;
+    for (auto _ : state)
+        report::ExportPdf(r.prepare(), out.filePath("bench.pdf"));
+    state.SetItemsProcessed(state.iterations() * Rows);
+}
+
+} // namespace
+
+BENCHMARK(FetchThroughDbLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Prepare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrepareAndExportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    database();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#include "ExportFilters.h"
+#include "ReportFile.h"
+#include "TableGrid.h"
+
+namespace report {
+
+namespace {
+
+QString csvField(const QString &text) {
+    if (!text.contains(';') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
+        return text;
+    return '"' + QString(text).replace('"', QLatin1String("\"\"")) + '"';
+}
+
+} // namespace
+
+// One line per table row, ";" between cells, quotes where a cell needs them; UTF-8 with a byte
+// order mark, so spreadsheets read the Cyrillic texts right.
+void ExportCsv(const PreparedReport &report, const QString &path) {
+    QString out;
+    for (const QStringList &row : BuildTableGrid(report).rows) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells << csvField(cell);
+        out += cells.join(';') + "\r\n";
+    }
+    WriteWholeFile(path, "\xEF\xBB\xBF" + out.toUtf8());
+}
+
+} // namespace report

@@ -1,0 +1,553 @@
+// Report::prepare: walks the data sources band by band and lays the result out on pages.
+#include "Aggregates.h"
+#include "Expression.h"
+#include "Fb.h"
+#include "PageFlow.h"
+#include "Report.h"
+#include "TextMeasure.h"
+#include "TextTemplate.h"
+#include "ValueConvert.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace report {
+
+namespace {
+
+// Where an aggregate starts counting again.
+enum class Scope { Whole, Group, Detail, Page };
+
+struct AggregateState {
+    Aggregator aggregator;
+    const Band *target = nullptr;
+    QString argument; // evaluated for each row of the target; empty for COUNT
+    Scope scope = Scope::Whole;
+    int groupLevel = 0;
+};
+
+struct CompiledObject {
+    const ReportObject *source = nullptr;
+    TextTemplate text;
+    std::vector<int> aggregates; // indices into the preparer's aggregate states
+    int style = 0;
+    int picture = -1;
+};
+
+struct CompiledBand {
+    const Band *band = nullptr;
+    std::vector<CompiledObject> objects;
+};
+
+struct Cursor {
+    const DataSource *source = nullptr;
+    const RowSet *rows = nullptr;
+    int row = -1;
+
+    const QVariantList *current() const {
+        return rows && row >= 0 && size_t(row) < rows->rows.size() ? &rows->rows[size_t(row)]
+                                                                   : nullptr;
+    }
+};
+
+bool isPlainName(const QString &s) {
+    if (s.isEmpty() || !(s[0].isLetter() || s[0] == '_'))
+        return false;
+    for (QChar c : s)
+        if (!(c.isLetterOrNumber() || c == '_' || c == '.' || c == '#'))
+            return false;
+    return true;
+}
+
+// "[name]" or "name": the name a bare reference stands for, else empty.
+QString bareName(const QString &expression) {
+    if (expression.startsWith('[') && expression.endsWith(']') && expression.indexOf('[', 1) < 0 &&
+        expression.indexOf(']') == expression.size() - 1)
+        return expression.mid(1, expression.size() - 2);
+    return isPlainName(expression) ? expression : QString();
+}
+
+bool isDetailKind(BandKind k) {
+    return k == BandKind::DetailHeader || k == BandKind::DetailData || k == BandKind::DetailFooter;
+}
+
+class Preparer {
+  public:
+    explicit Preparer(const Report &report) : report_(report), def_(report.definition()) {
+        resolver_.variable = [this](const QString &name) { return variable(name); };
+        resolver_.function = report.userFunction();
+    }
+
+    PreparedReport run() {
+        compile();
+        PreparedReport result = pass();
+        if (usesTotalPages_) {
+            totalPages_ = int(result.pages.size());
+            result = pass();
+        }
+        return result;
+    }
+
+  private:
+    // ---- compiling ---------------------------------------------------------------------
+
+    void compile() {
+        for (const ReportPage &page : def_.pages) {
+            int groupHeaders = 0, groupFooters = 0;
+            for (const Band &b : page.bands) {
+                groupHeaders += b.kind == BandKind::GroupHeader;
+                groupFooters += b.kind == BandKind::GroupFooter;
+            }
+            int headerLevel = 0, footerIndex = 0;
+            for (const Band &b : page.bands) {
+                int level = 0;
+                if (b.kind == BandKind::GroupHeader)
+                    level = headerLevel++;
+                else if (b.kind == BandKind::GroupFooter)
+                    level = groupFooters - 1 - footerIndex++;
+                compiled_.emplace(&b, compileBand(page, b, level));
+            }
+            if (groupFooters > groupHeaders)
+                throw PrepareError(QStringLiteral("More group footers than group headers"));
+        }
+    }
+
+    CompiledBand compileBand(const ReportPage &page, const Band &band, int groupLevel) {
+        CompiledBand cb{&band, {}};
+        for (const ReportObject &o : band.objects) {
+            CompiledObject co;
+            co.source = &o;
+            co.style = styleIndex(o.style);
+            if (o.kind == ObjectKind::Text) {
+                co.text = CompileTemplate(o.text);
+                usesTotalPages_ = usesTotalPages_ || co.text.usesTotalPages;
+                for (const AggregateCall &call : co.text.aggregates)
+                    co.aggregates.push_back(addAggregate(page, band, groupLevel, call));
+            } else if (o.kind == ObjectKind::Picture && !o.picture.isEmpty()) {
+                co.picture = int(out_.pictures.size());
+                out_.pictures.push_back(o.picture);
+            }
+            cb.objects.push_back(std::move(co));
+        }
+        return cb;
+    }
+
+    int styleIndex(const ObjectStyle &style) {
+        for (size_t i = 0; i < out_.styles.size(); ++i)
+            if (out_.styles[i] == style)
+                return int(i);
+        out_.styles.push_back(style);
+        return int(out_.styles.size() - 1);
+    }
+
+    const Band *findBand(const ReportPage &page, const QString &name) const {
+        for (const Band &b : page.bands)
+            if (b.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &b;
+        return nullptr;
+    }
+
+    const Band *firstBand(const ReportPage &page, BandKind kind) const {
+        for (const Band &b : page.bands)
+            if (b.kind == kind)
+                return &b;
+        return nullptr;
+    }
+
+    int addAggregate(const ReportPage &page, const Band &band, int groupLevel, AggregateCall call) {
+        if (call.kind == Aggregate::Count && call.band.isEmpty() && !call.argument.isEmpty() &&
+            findBand(page, call.argument))
+            call.band = call.argument;
+        AggregateState s{Aggregator(call.kind), nullptr, call.argument, Scope::Whole, groupLevel};
+        if (call.kind == Aggregate::Count)
+            s.argument.clear();
+        if (!call.band.isEmpty()) {
+            s.target = findBand(page, call.band);
+            if (!s.target)
+                throw PrepareError(QStringLiteral("Band %1: no band %2 to aggregate over")
+                                       .arg(bandTitle(band), call.band));
+        } else {
+            s.target = firstBand(page, isDetailKind(band.kind) ? BandKind::DetailData
+                                                               : BandKind::MasterData);
+        }
+        switch (band.kind) {
+        case BandKind::GroupHeader:
+        case BandKind::GroupFooter:
+            s.scope = Scope::Group;
+            break;
+        case BandKind::DetailHeader:
+        case BandKind::DetailFooter:
+            s.scope = Scope::Detail;
+            break;
+        case BandKind::PageHeader:
+        case BandKind::PageFooter:
+            s.scope = Scope::Page;
+            break;
+        default:
+            break;
+        }
+        aggregates_.push_back(std::move(s));
+        return int(aggregates_.size() - 1);
+    }
+
+    static QString bandTitle(const Band &b) {
+        return b.name.isEmpty() ? BandKindName(b.kind) : b.name;
+    }
+
+    // ---- one pass over the data ------------------------------------------------------
+
+    PreparedReport pass() {
+        PreparedReport result;
+        result.title = def_.title;
+        result.styles = out_.styles;
+        result.pictures = out_.pictures;
+        for (AggregateState &a : aggregates_)
+            a.aggregator.reset();
+        for (const ReportPage &page : def_.pages)
+            preparePage(page, result);
+        return result;
+    }
+
+    void preparePage(const ReportPage &page, PreparedReport &result) {
+        page_ = &page;
+        const Band *title = firstBand(page, BandKind::ReportTitle);
+        const Band *pageHeader = firstBand(page, BandKind::PageHeader);
+        const Band *pageFooter = firstBand(page, BandKind::PageFooter);
+        PageFlow::Hooks hooks;
+        if (pageHeader)
+            hooks.pageHeader = [this, pageHeader] { return std::optional(layout(*pageHeader)); };
+        if (pageFooter)
+            hooks.pageFooter = [this, pageFooter] { return std::optional(layout(*pageFooter)); };
+        hooks.pageStarted = [this] { resetScope(Scope::Page, 0); };
+        hooks.placed = [this](const LaidBand &) { countPageRows(); };
+        PageFlow flow(result, QSizeF(page.layoutWidth(), page.layoutHeight()), page.marginTop,
+                      page.layoutHeight() - page.marginBottom, pageFooter ? pageFooter->height : 0,
+                      hooks);
+        flow_ = &flow;
+        flow.begin();
+        if (title)
+            printBand(*title);
+        flow.placeHeader();
+
+        std::vector<const Band *> groupHeaders, groupFooters;
+        for (const Band &b : page.bands) {
+            if (b.kind == BandKind::GroupHeader)
+                groupHeaders.push_back(&b);
+            else if (b.kind == BandKind::GroupFooter)
+                groupFooters.insert(groupFooters.begin(), &b);
+        }
+        printFirst(page, BandKind::MasterHeader);
+        if (const Band *data = firstBand(page, BandKind::MasterData))
+            printMaster(page, *data, groupHeaders, groupFooters);
+        printFirst(page, BandKind::MasterFooter);
+        printFirst(page, BandKind::Summary);
+        flow.finish();
+        flow_ = nullptr;
+    }
+
+    void printFirst(const ReportPage &page, BandKind kind) {
+        if (const Band *b = firstBand(page, kind))
+            printBand(*b);
+    }
+
+    void printMaster(const ReportPage &page, const Band &data,
+                     const std::vector<const Band *> &headers,
+                     const std::vector<const Band *> &footers) {
+        static const RowSet single{{}, {QVariantList()}};
+        master_ = {};
+        master_.source = data.dataSource.isEmpty() ? nullptr : source(data, data.dataSource);
+        master_.rows = master_.source ? &rows(*master_.source, nullptr) : &single;
+        const int n = int(master_.rows->rows.size());
+        const auto keys = groupKeys(headers, n);
+        const Band *detail = firstBand(page, BandKind::DetailData);
+        for (int i = 0; i < n; ++i) {
+            master_.row = i;
+            int changed = int(headers.size());
+            for (size_t g = 0; g < headers.size(); ++g)
+                if (i == 0 || keys[g][size_t(i)] != keys[g][size_t(i - 1)]) {
+                    changed = int(g);
+                    break;
+                }
+            for (int g = changed; g < int(headers.size()); ++g) {
+                resetScope(Scope::Group, g);
+                if (headers[size_t(g)]->startNewPage && i > 0)
+                    flow_->breakPage();
+                printBand(*headers[size_t(g)]);
+            }
+            printData(data, i + 1);
+            if (detail)
+                printDetail(page, *detail);
+            int closing = int(headers.size());
+            for (size_t g = 0; g < headers.size(); ++g)
+                if (i + 1 == n || keys[g][size_t(i + 1)] != keys[g][size_t(i)]) {
+                    closing = int(g);
+                    break;
+                }
+            for (int g = int(headers.size()) - 1; g >= closing; --g)
+                if (size_t(g) < footers.size())
+                    printBand(*footers[size_t(g)]);
+        }
+    }
+
+    void printDetail(const ReportPage &page, const Band &data) {
+        if (data.dataSource.isEmpty())
+            throw PrepareError(QStringLiteral("Band %1 names no data source").arg(bandTitle(data)));
+        detail_ = {};
+        detail_.source = source(data, data.dataSource);
+        detail_.rows = &rows(*detail_.source, master_.current());
+        resetScope(Scope::Detail, 0);
+        printFirst(page, BandKind::DetailHeader);
+        for (int i = 0; i < int(detail_.rows->rows.size()); ++i) {
+            detail_.row = i;
+            printData(data, i + 1);
+        }
+        inDetail_ = true;
+        printFirst(page, BandKind::DetailFooter);
+        inDetail_ = false;
+        detail_ = {};
+    }
+
+    std::vector<std::vector<QString>> groupKeys(const std::vector<const Band *> &headers, int n) {
+        std::vector<std::vector<QString>> keys(headers.size());
+        for (size_t g = 0; g < headers.size(); ++g)
+            for (int i = 0; i < n; ++i) {
+                master_.row = i;
+                keys[g].push_back(evaluate(headers[g]->condition, *headers[g]).toText());
+            }
+        return keys;
+    }
+
+    void printData(const Band &band, int line) {
+        const bool detail = band.kind == BandKind::DetailData;
+        inDetail_ = detail;
+        line_ = line;
+        printing_ = &band;
+        for (AggregateState &a : aggregates_)
+            if (a.target == &band && a.scope != Scope::Page)
+                a.aggregator.add(argumentValue(a, band));
+        printBand(band);
+        printing_ = nullptr;
+        inDetail_ = false;
+    }
+
+    // Page totals count a row only once it has its place, so a row pushed to the next page
+    // counts there.
+    void countPageRows() {
+        if (!printing_)
+            return;
+        for (AggregateState &a : aggregates_)
+            if (a.target == printing_ && a.scope == Scope::Page)
+                a.aggregator.add(argumentValue(a, *printing_));
+    }
+
+    expr::Value argumentValue(const AggregateState &a, const Band &band) {
+        return a.argument.isEmpty() ? expr::Value() : evaluate(a.argument, band);
+    }
+
+    void resetScope(Scope scope, int level) {
+        for (AggregateState &a : aggregates_)
+            if (a.scope == scope && (scope != Scope::Group || a.groupLevel >= level))
+                a.aggregator.reset();
+    }
+
+    void printBand(const Band &band) {
+        if (band.startNewPage && band.kind != BandKind::GroupHeader)
+            flow_->breakPage();
+        const Band *saved = printing_;
+        if (band.kind != BandKind::MasterData && band.kind != BandKind::DetailData)
+            printing_ = nullptr;
+        flow_->place(layout(band));
+        printing_ = saved;
+    }
+
+    // ---- laying out one band -----------------------------------------------------------
+
+    LaidBand layout(const Band &band) {
+        const CompiledBand &cb = compiled_.at(&band);
+        LaidBand laid;
+        laid.height = band.height;
+        laid.canBreak = band.stretch;
+        const double left = page_->marginLeft;
+        for (const CompiledObject &co : cb.objects) {
+            const ReportObject &o = *co.source;
+            PreparedObject p;
+            p.kind = o.kind;
+            p.rect = o.rect.translated(left, 0);
+            p.style = co.style;
+            p.picture = co.picture;
+            if (o.kind == ObjectKind::Text) {
+                p.text = text(co, band);
+                if (o.stretch) {
+                    p.rect.setHeight(
+                        std::max(o.rect.height(), TextHeight(p.text, o.style, o.rect.width())));
+                    if (band.stretch)
+                        laid.height = std::max(laid.height, p.rect.bottom());
+                }
+            }
+            laid.objects.push_back(std::move(p));
+        }
+        return laid;
+    }
+
+    QString text(const CompiledObject &co, const Band &band) {
+        if (co.text.isConstant())
+            return co.text.parts.empty() ? QString() : co.text.parts[0].text;
+        object_ = &co;
+        QString result;
+        for (const TemplatePart &part : co.text.parts)
+            result += part.isExpression ? FormatValueOrFail(evaluate(part.text, band), part, band)
+                                        : part.text;
+        object_ = nullptr;
+        return result;
+    }
+
+    QString FormatValueOrFail(const expr::Value &v, const TemplatePart &part, const Band &band) {
+        try {
+            return FormatValue(v, part.formatKind, part.format);
+        } catch (const expr::EvalError &e) {
+            throw PrepareError(
+                QStringLiteral("Band %1, [%2]: %3").arg(bandTitle(band), part.text, e.text()));
+        }
+    }
+
+    // ---- evaluation ----------------------------------------------------------------------
+
+    expr::Value evaluate(const QString &expression, const Band &band) {
+        try {
+            const QString name = bareName(expression);
+            if (!name.isEmpty())
+                if (auto v = readyValue(name))
+                    return *v;
+            return expr::evaluate(expression, resolver_);
+        } catch (const expr::EvalError &e) {
+            throw PrepareError(
+                QStringLiteral("Band %1, [%2]: %3").arg(bandTitle(band), expression, e.text()));
+        }
+    }
+
+    std::optional<expr::Variable> variable(const QString &name) {
+        if (auto v = readyValue(name))
+            return expr::Variable::value(*v);
+        if (const auto text = report_.variable(name))
+            return expr::Variable::expression(*text);
+        return std::nullopt;
+    }
+
+    // Aggregates, system values and fields: values that need no evaluation.
+    std::optional<expr::Value> readyValue(const QString &name) {
+        const int agg = AggregateIndex(name);
+        if (agg >= 0 && object_ && size_t(agg) < object_->aggregates.size())
+            return aggregates_[size_t(object_->aggregates[size_t(agg)])].aggregator.result();
+        const QString upper = name.toUpper();
+        if (upper == QLatin1String("PAGE#") || upper == QLatin1String("PAGE"))
+            return expr::Value::number(flow_ ? flow_->pageNumber() : 0);
+        if (upper == QLatin1String("TOTALPAGES"))
+            return expr::Value::number(totalPages_);
+        if (upper == QLatin1String("LINE#") || upper == QLatin1String("LINE"))
+            return expr::Value::number(line_);
+        return field(upper);
+    }
+
+    std::optional<expr::Value> field(const QString &upper) {
+        const qsizetype dot = upper.lastIndexOf('.');
+        if (dot > 0) {
+            const QString sourceName = upper.left(dot);
+            for (const Cursor *c : {&detail_, &master_})
+                if (c->source && c->source->name.compare(sourceName, Qt::CaseInsensitive) == 0)
+                    return fieldOf(*c, upper.mid(dot + 1));
+        }
+        if (inDetail_)
+            if (auto v = fieldOf(detail_, upper))
+                return v;
+        return fieldOf(master_, upper);
+    }
+
+    static std::optional<expr::Value> fieldOf(const Cursor &c, const QString &upper) {
+        const QVariantList *row = c.current();
+        if (!row)
+            return std::nullopt;
+        const int i = c.rows->columns.indexOf(upper);
+        if (i < 0)
+            return std::nullopt;
+        return ValueFromVariant(row->at(i));
+    }
+
+    // ---- data ----------------------------------------------------------------------------
+
+    const DataSource *source(const Band &band, const QString &name) const {
+        const DataSource *s = def_.findDataSource(name);
+        if (!s)
+            throw PrepareError(
+                QStringLiteral("Band %1: no data source %2").arg(bandTitle(band), name));
+        return s;
+    }
+
+    // The rows of a source, fetched once per prepare and master row: variables do not change
+    // while a report is prepared, so the second pass reads no data.
+    const RowSet &rows(const DataSource &s, const QVariantList *masterRow) {
+        if (s.sql.trimmed().isEmpty()) {
+            if (const RowSet *given = report_.dataSet(s.name))
+                return *given;
+            throw PrepareError(
+                QStringLiteral("Data source %1 has neither SQL nor rows").arg(s.name));
+        }
+        const auto key = std::make_pair(s.name, masterRow ? master_.row : -1);
+        if (const auto it = cache_.find(key); it != cache_.end())
+            return *it->second;
+        fb::Database *db = report_.connections() ? report_.connections()(s.connection) : nullptr;
+        if (!db)
+            throw PrepareError(
+                QStringLiteral("Data source %1: no connection %2").arg(s.name, s.connection));
+        try {
+            auto fetched = std::make_unique<RowSet>(FetchRows(*db, s.sql, [&](const QString &name) {
+                return paramValue(s, name, masterRow ? &master_ : nullptr);
+            }));
+            return *cache_.emplace(key, std::move(fetched)).first->second;
+        } catch (const PrepareError &) {
+            throw;
+        } catch (const Error &e) {
+            throw PrepareError(QStringLiteral("Data source %1: %2").arg(s.name, e.text()));
+        }
+    }
+
+    QVariant paramValue(const DataSource &s, const QString &name, const Cursor *master) {
+        if (master && !s.master.isEmpty())
+            if (auto v = fieldOf(*master, name.toUpper()))
+                return VariantFromValue(*v);
+        const auto text = report_.variable(name);
+        if (!text)
+            throw PrepareError(
+                QStringLiteral("Data source %1: no value for the parameter %2").arg(s.name, name));
+        try {
+            return VariantFromValue(expr::evaluate(*text, resolver_));
+        } catch (const expr::EvalError &e) {
+            throw PrepareError(
+                QStringLiteral("Data source %1, parameter %2: %3").arg(s.name, name, e.text()));
+        }
+    }
+
+    const Report &report_;
+    const ReportDefinition &def_;
+    expr::Resolver resolver_;
+    PreparedReport out_; // styles and pictures shared by both passes
+    std::map<const Band *, CompiledBand> compiled_;
+    std::vector<AggregateState> aggregates_;
+    std::map<std::pair<QString, int>, std::unique_ptr<RowSet>> cache_;
+    bool usesTotalPages_ = false;
+    int totalPages_ = 0;
+
+    const ReportPage *page_ = nullptr;
+    PageFlow *flow_ = nullptr;
+    Cursor master_, detail_;
+    bool inDetail_ = false;
+    int line_ = 0;
+    const Band *printing_ = nullptr; // the data band whose row is being placed
+    const CompiledObject *object_ = nullptr;
+};
+
+} // namespace
+
+PreparedReport Report::prepare() const { return Preparer(*this).run(); }
+
+} // namespace report

@@ -1,0 +1,34 @@
+#include "RowSet.h"
+
+#include "Fb.h"
+#include "TransactionParams.h"
+
+namespace report {
+
+int RowSet::columnIndex(const QString &name) const { return columns.indexOf(name.toUpper()); }
+
+RowSet FetchRows(fb::Database &db, const QString &sql,
+                 const std::function<QVariant(const QString &name)> &param) {
+    fb::Transaction trn(db, trnparams::readCommitted());
+    trn.start();
+    fb::Statement q(trn, sql);
+    const QStringList names = q.paramNames();
+    for (int i = 0; i < names.size(); ++i)
+        q.setParam(i, param(names[i]));
+    q.execute();
+    RowSet set;
+    for (int i = 0; i < q.columnCount(); ++i)
+        set.columns << q.columnName(i).toUpper();
+    const int n = q.columnCount();
+    while (q.fetch()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << q.value(i);
+        set.rows.push_back(std::move(row));
+    }
+    trn.commit();
+    return set;
+}
+
+} // namespace report

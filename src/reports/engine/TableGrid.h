@@ -1,0 +1,20 @@
+#pragma once
+
+#include "PreparedReport.h"
+
+#include <QStringList>
+
+#include <vector>
+
+// A prepared report seen as one table for the spreadsheet-like exports: a row per row of texts
+// (TextRows), a column per distinct left edge of the report's texts.
+namespace report {
+
+struct TableGrid {
+    std::vector<QStringList> rows; // every row has columnCount cells
+    int columnCount = 0;
+};
+
+TableGrid BuildTableGrid(const PreparedReport &report);
+
+} // namespace report

@@ -1,0 +1,186 @@
+#include "TextTemplate.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace report {
+
+namespace {
+
+const QString PlaceholderPrefix = QStringLiteral("#agg");
+
+// The position of the bracket or parenthesis closing the one at `open`, skipping quoted text and
+// nested pairs of both kinds; -1 when it is never closed.
+qsizetype closingOf(const QString &s, qsizetype open) {
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = open; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '\'')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '[' || c == '(')
+            ++depth;
+        else if ((c == ']' || c == ')') && --depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Splits "expr #Npattern" into the expression and its format, looking only outside quotes and
+// brackets.
+void splitFormat(TemplatePart &part) {
+    const QString &s = part.text;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '\'')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == '[' || c == '(')
+            ++depth;
+        else if (c == ']' || c == ')')
+            --depth;
+        else if (depth == 0 && c == '#' && i > 0 && s[i - 1].isSpace()) {
+            const QChar kind = s[i + 1].toUpper();
+            if (kind == 'N' || kind == 'D') {
+                part.formatKind = kind;
+                part.format = s.mid(i + 2);
+                part.text = s.left(i).trimmed();
+                return;
+            }
+        }
+    }
+}
+
+struct AggregateName {
+    const char *name;
+    Aggregate kind;
+};
+constexpr std::array<AggregateName, 5> AggregateNames = {{{"SUM", Aggregate::Sum},
+                                                          {"COUNT", Aggregate::Count},
+                                                          {"AVG", Aggregate::Avg},
+                                                          {"MIN", Aggregate::Min},
+                                                          {"MAX", Aggregate::Max}}};
+
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '.'; }
+
+// Top-level comma-separated arguments of a call's inner text.
+QStringList splitArguments(const QString &inner) {
+    QStringList args;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner[i];
+        if (c == '\'')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '[' || c == '(')
+            ++depth;
+        else if (c == ']' || c == ')')
+            --depth;
+        else if (c == ',' && depth == 0) {
+            args << inner.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    const QString last = inner.mid(start).trimmed();
+    if (!last.isEmpty() || !args.isEmpty())
+        args << last;
+    return args;
+}
+
+// Replaces aggregate calls by placeholders, appending the calls to `out`.
+QString liftAggregates(const QString &s, std::vector<AggregateCall> &out) {
+    QString result;
+    bool quoted = false;
+    int bracket = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == '\'')
+            quoted = !quoted;
+        if (!quoted && c == '[')
+            ++bracket;
+        if (!quoted && c == ']')
+            --bracket;
+        if (quoted || bracket > 0 || !c.isLetter() || (i > 0 && isNameChar(s[i - 1]))) {
+            result += c;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < s.size() && isNameChar(s[end]))
+            ++end;
+        const QString word = s.mid(i, end - i).toUpper();
+        qsizetype open = end;
+        while (open < s.size() && s[open].isSpace())
+            ++open;
+        const auto known = std::find_if(AggregateNames.begin(), AggregateNames.end(),
+                                        [&](const AggregateName &a) { return word == a.name; });
+        const qsizetype close = open < s.size() && s[open] == '(' ? closingOf(s, open) : -1;
+        if (known == AggregateNames.end() || close < 0) {
+            result += s.mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
+        const QStringList args = splitArguments(s.mid(open + 1, close - open - 1));
+        AggregateCall call;
+        call.kind = known->kind;
+        call.argument = args.value(0);
+        call.band = args.value(1);
+        result += '[' + AggregatePlaceholder(int(out.size())) + ']';
+        out.push_back(call);
+        i = close;
+    }
+    return result;
+}
+
+bool mentionsTotalPages(const QString &expression) {
+    return expression.contains(QLatin1String("TOTALPAGES"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString AggregatePlaceholder(int index) { return PlaceholderPrefix + QString::number(index); }
+
+int AggregateIndex(const QString &name) {
+    if (!name.startsWith(PlaceholderPrefix))
+        return -1;
+    bool ok = false;
+    const int index = name.mid(PlaceholderPrefix.size()).toInt(&ok);
+    return ok ? index : -1;
+}
+
+TextTemplate CompileTemplate(const QString &text) {
+    TextTemplate t;
+    QString literal;
+    auto flush = [&] {
+        if (!literal.isEmpty())
+            t.parts.push_back({literal, false, {}, {}});
+        literal.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype close = text[i] == '[' ? closingOf(text, i) : -1;
+        if (close < 0) {
+            literal += text[i];
+            continue;
+        }
+        flush();
+        TemplatePart part{text.mid(i + 1, close - i - 1), true, {}, {}};
+        splitFormat(part);
+        t.usesTotalPages = t.usesTotalPages || mentionsTotalPages(part.text);
+        part.text = liftAggregates(part.text, t.aggregates);
+        t.parts.push_back(part);
+        i = close;
+    }
+    flush();
+    return t;
+}
+
+} // namespace report

@@ -1,0 +1,70 @@
+#include "ValueConvert.h"
+
+#include "DelphiFormat.h"
+#include "FloatPattern.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <cmath>
+
+namespace report {
+
+expr::Value ValueFromVariant(const QVariant &v) {
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return expr::Value::number(v.toDouble());
+    case QMetaType::Bool:
+        return expr::Value::boolean(v.toBool());
+    case QMetaType::QDateTime:
+        return expr::Value::dateTime(v.toDateTime());
+    case QMetaType::QDate:
+        return expr::Value::dateTime(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::QTime:
+        return expr::Value::dateTime(v.toTime().msecsSinceStartOfDay() / 86400000.0);
+    default:
+        return expr::Value::text(v.toString());
+    }
+}
+
+QVariant VariantFromValue(const expr::Value &v) {
+    using T = expr::Value::Type;
+    switch (v.type()) {
+    case T::Empty:
+        return {};
+    case T::Text:
+        return v.toText();
+    case T::Boolean:
+        return v.toBool();
+    case T::DateTime:
+        return v.toDateTime();
+    case T::Number: {
+        const double n = v.toNumber();
+        if (std::trunc(n) == n && std::fabs(n) < 9.0e15)
+            return qlonglong(n);
+        return n;
+    }
+    }
+    return {};
+}
+
+QString FormatValue(const expr::Value &v, QChar formatKind, const QString &format) {
+    if (v.isEmpty())
+        return {};
+    if (formatKind == 'N')
+        return FormatFloatPattern(format, v.toNumber());
+    if (formatKind == 'D')
+        return FormatDateTime(format, v.toDateTime());
+    return v.toText();
+}
+
+} // namespace report
