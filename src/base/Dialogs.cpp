@@ -43,3 +43,19 @@ int Dialogs::resultOf(int buttons) {
     }
     return ResultOk; // a box without buttons gets a close button
 }
+
+QString Dialogs::captionOf(Kind kind) {
+    switch (kind) {
+    case Kind::Warning:
+        return QStringLiteral("Внимание");
+    case Kind::Error:
+        return QStringLiteral("Ошибка");
+    case Kind::Information:
+        return QStringLiteral("Информация");
+    case Kind::Confirmation:
+        return QStringLiteral("Подтверждение");
+    case Kind::Custom:
+        break;
+    }
+    return {};
+}

@@ -66,4 +66,7 @@ class Dialogs {
 
     // The result number of one button flag; the first (lowest) flag of a set for a set.
     static int resultOf(int buttons);
+
+    // The message window's caption for a kind; empty for Custom.
+    static QString captionOf(Kind kind);
 };

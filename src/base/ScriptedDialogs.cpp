@@ -2,32 +2,12 @@
 
 #include <cstdio>
 
-namespace {
-
-QString captionOf(Dialogs::Kind kind) {
-    switch (kind) {
-    case Dialogs::Kind::Warning:
-        return QStringLiteral("Внимание");
-    case Dialogs::Kind::Error:
-        return QStringLiteral("Ошибка");
-    case Dialogs::Kind::Information:
-        return QStringLiteral("Информация");
-    case Dialogs::Kind::Confirmation:
-        return QStringLiteral("Подтверждение");
-    case Dialogs::Kind::Custom:
-        break;
-    }
-    return {};
-}
-
-} // namespace
-
 ScriptedDialogs::ScriptedDialogs(bool echoToStderr) : echo_(echoToStderr) {}
 
 int ScriptedDialogs::message(const QString &text, Kind kind, int buttons) {
     records.append({Call::Message, kind, text, buttons, {}, {}, {}});
     if (echo_) {
-        const QString caption = captionOf(kind);
+        const QString caption = Dialogs::captionOf(kind);
         const QString line = (caption.isEmpty() ? text : caption + QStringLiteral(": ") + text);
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     }

@@ -13,22 +13,6 @@ constexpr int Margin = 14;
 const QString DefaultCaption = QStringLiteral("Иформация");
 const QString CloseText = QStringLiteral("Закрыть");
 
-QString captionOf(Dialogs::Kind kind) {
-    switch (kind) {
-    case Dialogs::Kind::Warning:
-        return QStringLiteral("Внимание");
-    case Dialogs::Kind::Error:
-        return QStringLiteral("Ошибка");
-    case Dialogs::Kind::Information:
-        return QStringLiteral("Информация");
-    case Dialogs::Kind::Confirmation:
-        return QStringLiteral("Подтверждение");
-    case Dialogs::Kind::Custom:
-        break;
-    }
-    return {};
-}
-
 // Texts of the standard buttons, in the order their flags are scanned.
 const std::pair<Dialogs::Button, const char *> ButtonTexts[] = {
     {Dialogs::Yes, "Да"},
@@ -155,7 +139,7 @@ int ShowMessageDialog(const QString &message, Dialogs::Kind kind, int buttons) {
         }
     }
     TInfoDlgForm dialog(dialogParent());
-    dialog.prepare(message, captionOf(kind), texts, results);
+    dialog.prepare(message, Dialogs::captionOf(kind), texts, results);
     return dialog.exec();
 }
 
