@@ -1,7 +1,9 @@
 // plantsim: serves the Hub text protocol and the Telqo binary protocol from one simulated plant.
 #include "Errors.h"
+#include "Fb.h"
 #include "HubServer.h"
 #include "Plant.h"
+#include "PlantDatabase.h"
 #include "TelqoServer.h"
 
 #include <QCommandLineParser>
@@ -44,6 +46,13 @@ int main(int argc, char **argv) {
                                   "Vantor, Vantor.DozKkorm, DozKRT, Standard, Counter, "
                                   "Reader. Default: a small demo plant.",
                                   "FILE");
+    const auto database = option("db",
+                                 "Plant database: its modules, counters and card readers. The "
+                                 "password comes from ISC_PASSWORD.",
+                                 "DBNAME");
+    const auto dbUser = option("db-user", "Database user.", "USER", "SYSDBA");
+    const auto mscPrefix =
+        option("msc-prefix", "Table prefix of the maintenance schema.", "PREFIX", "msc");
     const auto pubKey =
         option("auth-pubkey", "Telqo: challenge clients with this PEM public key.", "PEM");
     const auto closeAfter = option("close-after", "Close each link after N requests.", "N");
@@ -66,7 +75,15 @@ int main(int argc, char **argv) {
 
         Plant plant(store);
         std::vector<Plant::Module> modules = Plant::DemoModules();
-        if (parser.isSet(plantFile)) {
+        if (parser.isSet(plantFile) && parser.isSet(database))
+            throw Error("--plant and --db exclude each other");
+        if (parser.isSet(database)) {
+            fb::ConnectParams params;
+            params.database = parser.value(database);
+            params.user = parser.value(dbUser);
+            params.password = qEnvironmentVariable("ISC_PASSWORD");
+            modules = ModulesFromDatabase(params, parser.value(mscPrefix));
+        } else if (parser.isSet(plantFile)) {
             QFile file(parser.value(plantFile));
             if (!file.open(QIODevice::ReadOnly))
                 throw FileError("Cannot read " + file.fileName());

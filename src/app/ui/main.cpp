@@ -1,5 +1,8 @@
 #include "main.h"
 
+#include "DataClientConnectionProp.h"
+#include "DataClientGlobal.h"
+#include "DataClientProps.h"
 #include "DataMod.h"
 #include "Dialogs.h"
 #include "ErrorLog.h"
@@ -12,6 +15,7 @@
 #include "Styles.h"
 #include "UserLogin.h"
 #include "globals.h"
+#include "hubTcpClient.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -183,6 +187,8 @@ void TForm1::createActions() {
     connect(btConnect, &QAction::triggered, this, &TForm1::acConnectExecute);
     connect(acConnectAs, &QAction::triggered, this, &TForm1::acConnectAsExecute);
     connect(acSetupConnect, &QAction::triggered, this, &TForm1::acSetupConnectExecute);
+    connect(miSetupDataClient, &QAction::triggered, this, &TForm1::miSetupDataClientClick);
+    connect(miSetupHubSvrTcp, &QAction::triggered, this, &TForm1::miSetupHubSvrTcpClick);
     connect(acExit, &QAction::triggered, this, &QWidget::close);
     connect(acPrint, &QAction::triggered, this, &TForm1::acPrintExecute);
     connect(acDataUpdate, &QAction::triggered, this, &TForm1::acDataUpdateExecute);
@@ -419,6 +425,24 @@ void TForm1::acConnectAsExecute() { connecting().ToggleConnection(false); }
 void TForm1::acSetupConnectExecute() {
     TSetupConnectForm form(dm(), this);
     form.exec();
+}
+
+void TForm1::miSetupDataClientClick() {
+    TDataClientConnectionPropForm form(DataClientSettingsFile(globals().IniFileName), this);
+    form.exec();
+}
+
+void TForm1::miSetupHubSvrTcpClick() {
+    const QString section = QStringLiteral("HubSvrTcp");
+    ThubTcpClient client;
+    client.LoadSettings(IniFilePath(), section);
+    if (!EditProps(client, this))
+        return;
+    try {
+        client.SaveSettings(IniFilePath(), section);
+    } catch (const Error &e) {
+        Dialogs::error(QStringLiteral("Ошибка записи файла настроек: ") + e.text());
+    }
 }
 
 void TForm1::acDataUpdateExecute() {

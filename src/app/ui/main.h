@@ -46,6 +46,8 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     void acConnectExecute();
     void acConnectAsExecute();
     void acSetupConnectExecute();
+    void miSetupDataClientClick();
+    void miSetupHubSvrTcpClick();
     void acDataUpdateExecute();
     void acPrintExecute();
     void ExportClick();
