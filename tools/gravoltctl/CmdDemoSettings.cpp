@@ -38,7 +38,8 @@ int demoSettings(const QStringList &args) {
         ini.writeString("MainWin", "Caption", "Gravolt — демо-завод");
         ini.writeInteger("MainWin", "Width", 1200);
         ini.writeInteger("MainWin", "Height", 800);
-        for (const QString &section : {QStringLiteral("HubSvrTcp"), QStringLiteral("msc.hubclient")}) {
+        for (const QString &section :
+             {QStringLiteral("HubSvrTcp"), QStringLiteral("msc.hubclient")}) {
             ini.writeString(section, "Host", "127.0.0.1");
             ini.writeString(section, "Port", hubPort);
         }
@@ -58,7 +59,7 @@ int demoSettings(const QStringList &args) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 GRAVOLTCTL_COMMAND(demoSettings, "demo-settings",
                    "INI --db PATH [--config DATACLIENT_INI] [--hub-port N]", demoSettings);
