@@ -48,7 +48,7 @@ bool Connecting::Connect(bool fastLogin) {
         s.HasReportVarsTable = TableExists(dm_.pFIBDb, QStringLiteral("REPORTVARS"));
         s.IsConnected = Login(fastLogin);
     } catch (const Error &e) {
-        WriteErrorLog(e.text());
+        LogError(e.text());
         Dialogs::error(QStringLiteral("Ошибка подключения к базе данных!"));
     }
     if (!s.IsConnected) {
@@ -62,7 +62,7 @@ bool Connecting::Connect(bool fastLogin) {
         dm_.LoadExtraDatabases();
     } catch (const Error &e) {
         // The session goes on with the main database alone; the reason stays in the log.
-        WriteErrorLog(e.text());
+        LogError(e.text());
     }
     LoadUserRights(dm_);
     const MenuVisibility menus = MenuVisibilityByRights();
@@ -80,7 +80,7 @@ void Connecting::Disconnect() {
         dm_.disconnect();
     } catch (const Error &e) {
         // A link the server already dropped has nothing left to close.
-        WriteErrorLog(e.text());
+        LogError(e.text());
     }
     session().IsConnected = false;
 }
@@ -98,7 +98,7 @@ bool Connecting::Login(bool fastLogin) {
         s.CurrentUserName = name;
         return true;
     } catch (const Error &e) {
-        WriteErrorLog(e.text());
+        LogError(e.text());
         Dialogs::error(QStringLiteral("Ошибка аутенфикации пользователя!"));
         return false;
     }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <cstdio>
 #include <mutex>
 
 void WriteErrorLog(const QString &text) {
@@ -22,4 +23,12 @@ void WriteErrorLog(const QString &text) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() ||
         !file.flush())
         throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+void LogError(const QString &text) noexcept {
+    try {
+        WriteErrorLog(text);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n%s\n", e.what(), text.toUtf8().constData());
+    }
 }

@@ -47,3 +47,14 @@ TEST_F(ErrorLogTest, UnwritableLogThrows) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("error.log")); // a folder in the file's place
     EXPECT_THROW(WriteErrorLog("x"), FileError);
 }
+
+TEST(LogError, AnUnwritableLogNeverThrows) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A folder in the place of the log file: the file cannot be opened for appending.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("error.log"));
+    qputenv("GRAVOLT_HOME", dir.path().toUtf8());
+    EXPECT_THROW(WriteErrorLog("x"), FileError);
+    EXPECT_NO_THROW(LogError("x"));
+    qunsetenv("GRAVOLT_HOME");
+}

@@ -344,7 +344,7 @@ void TForm1::ReadSettings() {
         s = ReadMainWinSettings(ini);
         g.connection = ReadConnectionSettings(ini);
     } catch (const Error &e) {
-        WriteErrorLog(e.text());
+        LogError(e.text());
     }
     move(s.Left, s.Top);
     resize(s.Width, s.Height);
@@ -375,7 +375,7 @@ void TForm1::WriteSettings() {
         IniFile ini(IniFilePath());
         WriteMainWinSettings(ini, s);
     } catch (const Error &e) {
-        WriteErrorLog(e.text());
+        LogError(e.text());
     }
 }
 
