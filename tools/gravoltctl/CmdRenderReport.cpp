@@ -52,6 +52,6 @@ int renderReport(const QStringList &args) {
 
 } // namespace
 
-GRAVOLTCTL_COMMAND(renderReport, "render-report",
+GRAVOLTCTL_GUI_COMMAND(renderReport, "render-report",
                    "DEF --db DBNAME [--user U --password P] [--var NAME=EXPR]... --out FILE",
                    renderReport);

@@ -9,6 +9,7 @@ struct Command {
     const char *name;
     const char *usage;  // one line: the arguments after the name
     int (*run)(const QStringList &args);
+    bool needsGui = false;  // lays out text with fonts (reports): needs a GUI application
 };
 
 class CommandRegistry {
@@ -19,3 +20,5 @@ class CommandRegistry {
 
 #define GRAVOLTCTL_COMMAND(id, name, usage, fn)                                                    \
     static const bool gravoltctlRegistered_##id = CommandRegistry::add({name, usage, fn})
+#define GRAVOLTCTL_GUI_COMMAND(id, name, usage, fn)                                                \
+    static const bool gravoltctlRegistered_##id = CommandRegistry::add({name, usage, fn, true})

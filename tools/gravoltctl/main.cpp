@@ -1,9 +1,11 @@
 #include "Command.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 bool CommandRegistry::add(const Command &command) {
     const_cast<std::vector<Command> &>(all()).push_back(command);
@@ -23,18 +25,27 @@ static int usage() {
     return 2;
 }
 
-int main(int argc, char **argv) {
-    // Rendering reports lays text out with fonts, which needs a GUI application; the offscreen
-    // platform keeps every command headless.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usage();
-    const QString name = args.takeFirst();
+static const Command *find(const char *name) {
     for (const Command &c : CommandRegistry::all())
-        if (name == QLatin1String(c.name))
-            return c.run(args);
-    return usage();
+        if (qstrcmp(name, c.name) == 0)
+            return &c;
+    return nullptr;
+}
+
+int main(int argc, char **argv) {
+    const Command *command = argc > 1 ? find(argv[1]) : nullptr;
+    if (!command) {
+        QCoreApplication app(argc, argv);
+        return usage();
+    }
+    std::unique_ptr<QCoreApplication> app;
+    if (command->needsGui) {
+        // The offscreen platform keeps the command headless.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    return command->run(app->arguments().mid(2));
 }
