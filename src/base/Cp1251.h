@@ -14,4 +14,4 @@ QByteArray encode(const QString &text, int *replaced = nullptr);
 QString decode(const QByteArray &bytes);
 QString decode(const char *data, qsizetype size);
 
-}  // namespace cp1251
+} // namespace cp1251

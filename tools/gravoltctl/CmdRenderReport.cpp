@@ -53,5 +53,5 @@ int renderReport(const QStringList &args) {
 } // namespace
 
 GRAVOLTCTL_GUI_COMMAND(renderReport, "render-report",
-                   "DEF --db DBNAME [--user U --password P] [--var NAME=EXPR]... --out FILE",
-                   renderReport);
+                       "DEF --db DBNAME [--user U --password P] [--var NAME=EXPR]... --out FILE",
+                       renderReport);

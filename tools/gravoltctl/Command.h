@@ -7,9 +7,9 @@
 // One subcommand of gravoltctl. Each lives in its own Cmd*.cpp and registers itself.
 struct Command {
     const char *name;
-    const char *usage;  // one line: the arguments after the name
+    const char *usage; // one line: the arguments after the name
     int (*run)(const QStringList &args);
-    bool needsGui = false;  // lays out text with fonts (reports): needs a GUI application
+    bool needsGui = false; // lays out text with fonts (reports): needs a GUI application
 };
 
 class CommandRegistry {
