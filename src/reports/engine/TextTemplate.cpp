@@ -11,51 +11,55 @@ namespace {
 
 const QString PlaceholderPrefix = QStringLiteral("#agg");
 
-// The position of the bracket or parenthesis closing the one at `open`, skipping quoted text and
-// nested pairs of both kinds; -1 when it is never closed.
-qsizetype closingOf(const QString &s, qsizetype open) {
+// Walks s from `from` on and calls visit(i, depth) for each character outside quoted text (the
+// quotes themselves excluded); brackets and parentheses nest alike, and depth already counts the
+// character at i when it is one of them. Returns the first i for which visit is true, else -1.
+template <typename Visit>
+qsizetype scanOutsideQuotes(const QString &s, qsizetype from, Visit visit) {
     int depth = 0;
     bool quoted = false;
-    for (qsizetype i = open; i < s.size(); ++i) {
+    for (qsizetype i = from; i < s.size(); ++i) {
         const QChar c = s[i];
-        if (c == '\'')
+        if (c == '\'') {
             quoted = !quoted;
-        else if (quoted)
             continue;
-        else if (c == '[' || c == '(')
-            ++depth;
-        else if ((c == ']' || c == ')') && --depth == 0)
-            return i;
-    }
-    return -1;
-}
-
-// Splits "expr #Npattern" into the expression and its format, looking only outside quotes and
-// brackets.
-void splitFormat(TemplatePart &part) {
-    const QString &s = part.text;
-    int depth = 0;
-    bool quoted = false;
-    for (qsizetype i = 0; i + 1 < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == '\'')
-            quoted = !quoted;
+        }
         if (quoted)
             continue;
         if (c == '[' || c == '(')
             ++depth;
         else if (c == ']' || c == ')')
             --depth;
-        else if (depth == 0 && c == '#' && i > 0 && s[i - 1].isSpace()) {
-            const QChar kind = s[i + 1].toUpper();
-            if (kind == 'N' || kind == 'D') {
-                part.formatKind = kind;
-                part.format = s.mid(i + 2);
-                part.text = s.left(i).trimmed();
-                return;
-            }
-        }
+        if (visit(i, depth))
+            return i;
     }
+    return -1;
+}
+
+bool isClosing(QChar c) { return c == ']' || c == ')'; }
+
+// The position of the bracket or parenthesis closing the one at `open`, skipping quoted text and
+// nested pairs of both kinds; -1 when it is never closed.
+qsizetype closingOf(const QString &s, qsizetype open) {
+    return scanOutsideQuotes(s, open,
+                             [&](qsizetype i, int depth) { return depth == 0 && isClosing(s[i]); });
+}
+
+// Splits "expr #Npattern" into the expression and its format, looking only outside quotes and
+// brackets.
+void splitFormat(TemplatePart &part) {
+    const QString &s = part.text;
+    const qsizetype at = scanOutsideQuotes(s, 0, [&](qsizetype i, int depth) {
+        if (depth != 0 || s[i] != '#' || i == 0 || i + 1 >= s.size() || !s[i - 1].isSpace())
+            return false;
+        const QChar kind = s[i + 1].toUpper();
+        return kind == 'N' || kind == 'D';
+    });
+    if (at < 0)
+        return;
+    part.formatKind = s[at + 1].toUpper();
+    part.format = s.mid(at + 2);
+    part.text = s.left(at).trimmed();
 }
 
 struct AggregateName {
@@ -73,24 +77,14 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '.'; 
 // Top-level comma-separated arguments of a call's inner text.
 QStringList splitArguments(const QString &inner) {
     QStringList args;
-    int depth = 0;
-    bool quoted = false;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-        const QChar c = inner[i];
-        if (c == '\'')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == '[' || c == '(')
-            ++depth;
-        else if (c == ']' || c == ')')
-            --depth;
-        else if (c == ',' && depth == 0) {
+    scanOutsideQuotes(inner, 0, [&](qsizetype i, int depth) {
+        if (depth == 0 && inner[i] == ',') {
             args << inner.mid(start, i - start).trimmed();
             start = i + 1;
         }
-    }
+        return false;
+    });
     const QString last = inner.mid(start).trimmed();
     if (!last.isEmpty() || !args.isEmpty())
         args << last;
