@@ -1,8 +1,8 @@
 // Creation of the demo plant as `gravoltctl create-db --demo` does it: the schema with its
 // upgrade, then a year of statistics and the rest. The target is well under a minute.
-#include "DemoPlant.h"
-#include "Fb.h"
-#include "PlantSchema.h"
+#include "db/Fb.h"
+#include "db/schema/DemoPlant.h"
+#include "db/schema/PlantSchema.h"
 
 #include <QTemporaryDir>
 

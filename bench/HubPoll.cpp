@@ -1,8 +1,8 @@
 // A Hub poll cycle over 10,000 tags whose values all changed, beside the same answers' bytes in
 // the same number of round trips over a bare socket on 127.0.0.1.
-#include "HubServer.h"
 #include "HubTelqoBare.h"
-#include "hubTcpClient.h"
+#include "dataclient/hubTcpClient.h"
+#include "plantsim/HubServer.h"
 
 #include <benchmark/benchmark.h>
 

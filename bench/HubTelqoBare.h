@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ServerBase.h"
-#include "TcpLink.h"
+#include "dataclient/TcpLink.h"
+#include "plantsim/ServerBase.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Preparing a report of 100,000 rows and exporting it to PDF, beside fetching the same rows
 // through the database layer alone.
-#include "ExportFilters.h"
-#include "Fb.h"
-#include "Report.h"
-#include "RowSet.h"
+#include "db/Fb.h"
+#include "reports/engine/ExportFilters.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/RowSet.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Full fetch of a million-row hourly statistics table: through the Firebird layer (every column
 // into a QVariant) and, for scale, by the server's own isql with its output thrown away.
-#include "Fb.h"
+#include "db/Fb.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // A Telqo poll of 10,000 changed values and a write pass of 3,000 pending writes, each beside the
 // same answers' bytes in the same number of round trips over a bare socket on 127.0.0.1.
 #include "HubTelqoBare.h"
-#include "TelqoServer.h"
-#include "TelqotcpClient.h"
+#include "dataclient/TelqotcpClient.h"
+#include "plantsim/TelqoServer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // The expression evaluator: the first line is the expression, every further line NAME=EXPR
 // defines a report variable, so cycles and deep variable chains get explored too.
-#include "Expression.h"
+#include "base/expr/Expression.h"
 
 #include <QHash>
 #include <QStringList>

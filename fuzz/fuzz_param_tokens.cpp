@@ -1,7 +1,7 @@
 // Parameter lists: line splitting and token taking. Every take must shorten the rest, so a
 // kind that loops over a repeated key always ends.
-#include "ParamLine.h"
-#include "TokenText.h"
+#include "params/ParamLine.h"
+#include "params/TokenText.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 // The timetable notation and the texts of the maintenance mode: due times must strictly
 // increase from call to call, and the checks and readers must take any text.
-#include "ConnectionName.h"
-#include "MscTexts.h"
-#include "Timetable.h"
-#include "TimetableChecks.h"
+#include "base/ConnectionName.h"
+#include "msc/MscTexts.h"
+#include "msc/Timetable.h"
+#include "msc/TimetableChecks.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 // Trend bodies and files: parsing never fails except on a bad count, and the writer's form is
 // stable: writing what was read from a written body gives the same body again.
-#include "Cp1251.h"
-#include "Errors.h"
-#include "LooseNumber.h"
-#include "TrendBody.h"
-#include "TrendFile.h"
+#include "base/Cp1251.h"
+#include "base/Errors.h"
+#include "base/expr/LooseNumber.h"
+#include "trends/TrendBody.h"
+#include "trends/TrendFile.h"
 
 #include <cstdlib>
 

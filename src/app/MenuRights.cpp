@@ -1,6 +1,6 @@
-#include "MenuRights.h"
+#include "app/MenuRights.h"
 
-#include "Session.h"
+#include "app/Session.h"
 
 MenuVisibility MenuVisibilityByRights() {
     MenuVisibility v;

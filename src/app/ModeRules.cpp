@@ -1,8 +1,8 @@
-#include "ModeRules.h"
+#include "app/ModeRules.h"
 
-#include "DataMod.h"
-#include "ReadQuery.h"
-#include "Session.h"
+#include "app/ReadQuery.h"
+#include "app/Session.h"
+#include "db/DataMod.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ReadQuery.h"
+#include "app/ReadQuery.h"
 
-#include "Fb.h"
+#include "db/Fb.h"
 
 void ReadQuery(fb::Statement &query, const QString &sql,
                const std::function<void(fb::Statement &)> &onRow) {

@@ -1,8 +1,8 @@
-#include "Session.h"
+#include "app/Session.h"
 
-#include "DataMod.h"
-#include "Dialogs.h"
-#include "ReadQuery.h"
+#include "app/ReadQuery.h"
+#include "base/Dialogs.h"
+#include "db/DataMod.h"
 
 Session &session() {
     static Session current;

@@ -1,7 +1,7 @@
-#include "connecting.h"
+#include "app/connecting.h"
 
-#include "DataClientGlobal.h"
-#include "globals.h"
+#include "app/globals.h"
+#include "dataclient/DataClientGlobal.h"
 
 SessionHooks DefaultSessionHooks(const std::function<void(const QString &)> &status) {
     SessionHooks hooks;

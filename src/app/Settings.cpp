@@ -1,7 +1,7 @@
-#include "Settings.h"
+#include "app/Settings.h"
 
-#include "IniFile.h"
-#include "SecretBox.h"
+#include "base/IniFile.h"
+#include "base/SecretBox.h"
 
 #include <algorithm>
 

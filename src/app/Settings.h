@@ -1,6 +1,6 @@
 #pragma once
 
-#include "globals.h"
+#include "app/globals.h"
 
 #include <QPoint>
 

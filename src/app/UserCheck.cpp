@@ -1,8 +1,8 @@
-#include "UserCheck.h"
+#include "app/UserCheck.h"
 
-#include "DataMod.h"
-#include "PasswordHash.h"
-#include "ReadQuery.h"
+#include "app/ReadQuery.h"
+#include "base/PasswordHash.h"
+#include "db/DataMod.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "connecting.h"
+#include "app/connecting.h"
 
-#include "DataMod.h"
-#include "Dialogs.h"
-#include "ErrorLog.h"
-#include "Session.h"
-#include "UserCheck.h"
-#include "WesDBCheck.h"
-#include "globals.h"
+#include "app/Session.h"
+#include "app/UserCheck.h"
+#include "app/globals.h"
+#include "base/Dialogs.h"
+#include "base/ErrorLog.h"
+#include "db/DataMod.h"
+#include "db/schema/WesDBCheck.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MenuRights.h"
+#include "app/MenuRights.h"
 
 #include <QString>
 

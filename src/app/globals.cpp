@@ -1,6 +1,6 @@
-#include "globals.h"
+#include "app/globals.h"
 
-#include "ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 #include <QLocale>
 

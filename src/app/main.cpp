@@ -1,8 +1,8 @@
-#include "main.h"
-#include "DataClientGlobal.h"
-#include "DataMod.h"
-#include "WindowDialogs.h"
-#include "globals.h"
+#include "app/ui/main.h"
+#include "app/globals.h"
+#include "app/ui/WindowDialogs.h"
+#include "dataclient/DataClientGlobal.h"
+#include "db/DataMod.h"
 
 #include <QApplication>
 

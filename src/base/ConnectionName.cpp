@@ -1,4 +1,4 @@
-#include "ConnectionName.h"
+#include "base/ConnectionName.h"
 
 ConnectionName SplitDatabaseName(const QString &name) {
     const qsizetype colon = name.indexOf(u':');

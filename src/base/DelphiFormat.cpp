@@ -1,4 +1,4 @@
-#include "DelphiFormat.h"
+#include "base/DelphiFormat.h"
 
 #include <QList>
 

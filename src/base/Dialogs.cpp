@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "base/Dialogs.h"
 
-#include "ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 
 namespace {
 

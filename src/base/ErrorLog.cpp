@@ -1,9 +1,9 @@
-#include "ErrorLog.h"
+#include "base/ErrorLog.h"
 
-#include "Cp1251.h"
-#include "DelphiFormat.h"
-#include "Errors.h"
-#include "ProgramFolder.h"
+#include "base/Cp1251.h"
+#include "base/DelphiFormat.h"
+#include "base/Errors.h"
+#include "base/ProgramFolder.h"
 
 #include <QDateTime>
 #include <QFile>

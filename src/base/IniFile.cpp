@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "base/IniFile.h"
 
-#include "Cp1251.h"
-#include "DelphiFormat.h"
-#include "Errors.h"
+#include "base/Cp1251.h"
+#include "base/DelphiFormat.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QSaveFile>

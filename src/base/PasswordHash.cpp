@@ -1,6 +1,6 @@
-#include "PasswordHash.h"
+#include "base/PasswordHash.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 
 #include <cstdio>
 

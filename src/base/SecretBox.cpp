@@ -1,8 +1,8 @@
-#include "SecretBox.h"
+#include "base/SecretBox.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
-#include "ProgramFolder.h"
+#include "base/Cp1251.h"
+#include "base/Errors.h"
+#include "base/ProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "BaseModule.h"
+#include "dataclient/BaseModule.h"
 
-#include "Dialogs.h"
-#include "IniFile.h"
+#include "base/Dialogs.h"
+#include "base/IniFile.h"
 
 #include <QRandomGenerator>
 

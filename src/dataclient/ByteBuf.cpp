@@ -1,7 +1,7 @@
-#include "ByteBuf.h"
+#include "dataclient/ByteBuf.h"
 
-#include "Errors.h"
-#include "Tags.h"
+#include "base/Errors.h"
+#include "dataclient/Tags.h"
 
 #include <zlib.h>
 

@@ -1,9 +1,9 @@
-#include "DataClient.h"
+#include "dataclient/DataClient.h"
 
-#include "IniFile.h"
-#include "TagConvert.h"
-#include "TelqotcpClient.h"
-#include "hubTcpClient.h"
+#include "base/IniFile.h"
+#include "dataclient/TagConvert.h"
+#include "dataclient/TelqotcpClient.h"
+#include "dataclient/hubTcpClient.h"
 
 std::unique_ptr<TDataClient> TDataClient::Create(int protocol) {
     switch (protocol) {

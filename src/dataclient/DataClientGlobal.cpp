@@ -1,7 +1,7 @@
-#include "DataClientGlobal.h"
+#include "dataclient/DataClientGlobal.h"
 
-#include "DataClient.h"
-#include "IniFile.h"
+#include "base/IniFile.h"
+#include "dataclient/DataClient.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "HubWire.h"
+#include "dataclient/HubWire.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
-#include "PortHolder.h"
+#include "dataclient/PortHolder.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "HubWire.h"
-#include "IniFile.h"
-#include "TcpImportClientModule.h"
+#include "base/Dialogs.h"
+#include "base/Errors.h"
+#include "base/IniFile.h"
+#include "dataclient/HubWire.h"
+#include "dataclient/TcpImportClientModule.h"
 
 #include <chrono>
 

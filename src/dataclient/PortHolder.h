@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BaseModule.h"
-#include "TcpLink.h"
+#include "dataclient/BaseModule.h"
+#include "dataclient/TcpLink.h"
 
 #include <QString>
 

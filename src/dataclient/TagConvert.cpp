@@ -1,6 +1,6 @@
-#include "TagConvert.h"
+#include "dataclient/TagConvert.h"
 
-#include "DelphiFormat.h"
+#include "base/DelphiFormat.h"
 
 #include <cmath>
 #include <cstdio>

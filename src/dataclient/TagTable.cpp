@@ -1,4 +1,4 @@
-#include "TagTable.h"
+#include "dataclient/TagTable.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tags.h"
+#include "dataclient/Tags.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Tags.h"
+#include "dataclient/Tags.h"
 
 void TTagRW::TakeWrite() {
     std::lock_guard<std::mutex> guard(writeLock_);

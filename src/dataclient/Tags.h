@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TagConvert.h"
+#include "dataclient/TagConvert.h"
 
 #include <QString>
 

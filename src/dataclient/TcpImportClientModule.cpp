@@ -1,10 +1,10 @@
-#include "TcpImportClientModule.h"
+#include "dataclient/TcpImportClientModule.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
-#include "HubWire.h"
-#include "IniFile.h"
-#include "PortHolder.h"
+#include "base/Cp1251.h"
+#include "base/Errors.h"
+#include "base/IniFile.h"
+#include "dataclient/HubWire.h"
+#include "dataclient/PortHolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseModule.h"
+#include "dataclient/BaseModule.h"
 
 #include <QByteArray>
 #include <QStringList>

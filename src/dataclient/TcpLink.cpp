@@ -1,6 +1,6 @@
-#include "TcpLink.h"
+#include "dataclient/TcpLink.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

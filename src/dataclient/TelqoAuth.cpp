@@ -1,4 +1,4 @@
-#include "TelqoAuth.h"
+#include "dataclient/TelqoAuth.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "TelqoWire.h"
+#include "dataclient/TelqoWire.h"
 
-#include "ByteBuf.h"
-#include "Errors.h"
-#include "TcpLink.h"
+#include "base/Errors.h"
+#include "dataclient/ByteBuf.h"
+#include "dataclient/TcpLink.h"
 
 namespace telqowire {
 

@@ -1,9 +1,9 @@
-#include "TelqotcpClient.h"
+#include "dataclient/TelqotcpClient.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
-#include "TelqoAuth.h"
-#include "TelqoWire.h"
+#include "base/Cp1251.h"
+#include "base/Errors.h"
+#include "dataclient/TelqoAuth.h"
+#include "dataclient/TelqoWire.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>

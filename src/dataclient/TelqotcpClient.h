@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ByteBuf.h"
-#include "TagTable.h"
-#include "TcpLink.h"
+#include "dataclient/ByteBuf.h"
+#include "dataclient/TagTable.h"
+#include "dataclient/TcpLink.h"
 
 #include <QString>
 

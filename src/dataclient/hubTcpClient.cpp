@@ -1,6 +1,6 @@
-#include "hubTcpClient.h"
+#include "dataclient/hubTcpClient.h"
 
-#include "IniFile.h"
+#include "base/IniFile.h"
 
 ThubTcpClient::ThubTcpClient()
     : module_(static_cast<TTcpImportClientModule *>(

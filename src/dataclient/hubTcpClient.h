@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PortHolder.h"
-#include "TcpImportClientModule.h"
+#include "dataclient/PortHolder.h"
+#include "dataclient/TcpImportClientModule.h"
 
 #include <QString>
 

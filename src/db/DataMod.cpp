@@ -1,9 +1,9 @@
-#include "DataMod.h"
+#include "db/DataMod.h"
 
-#include "Dialogs.h"
-#include "ExpandDBName.h"
-#include "GenerateId.h"
-#include "SecretBox.h"
+#include "base/Dialogs.h"
+#include "base/SecretBox.h"
+#include "db/ExpandDBName.h"
+#include "db/GenerateId.h"
 
 using trnparams::readCommitted;
 using trnparams::writeConcurrency;

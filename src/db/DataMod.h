@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSet.h"
-#include "ExtraDatabase.h"
-#include "Fb.h"
+#include "db/DataSet.h"
+#include "db/ExtraDatabase.h"
+#include "db/Fb.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "DataMod.h"
+#include "db/DataMod.h"
 
-#include "WeightUnits.h"
+#include "db/WeightUnits.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "DataSet.h"
+#include "db/DataSet.h"
 
-#include "Fb.h"
-#include "GenerateId.h"
+#include "db/Fb.h"
+#include "db/GenerateId.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataSetRow.h"
-#include "FbTransaction.h"
-#include "TransactionParams.h"
+#include "db/DataSetRow.h"
+#include "db/FbTransaction.h"
+#include "db/TransactionParams.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "DataSetModel.h"
+#include "db/DataSetModel.h"
 
-#include "DataSet.h"
-#include "Errors.h"
+#include "base/Errors.h"
+#include "db/DataSet.h"
 
 DataSetModel::DataSetModel(DataSet &set, QList<DataSetColumn> columns, QObject *parent)
     : QAbstractTableModel(parent), set_(set), columns_(std::move(columns)) {

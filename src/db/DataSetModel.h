@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataSetSort.h"
+#include "db/DataSetSort.h"
 
 #include <QAbstractTableModel>
 

@@ -1,7 +1,7 @@
-#include "DataSetReopen.h"
+#include "db/DataSetReopen.h"
 
-#include "DataSet.h"
-#include "Errors.h"
+#include "base/Errors.h"
+#include "db/DataSet.h"
 
 void ReopenKeepingPosition(const QString &keyField, const QList<DataSet *> &sets) {
     if (sets.isEmpty())

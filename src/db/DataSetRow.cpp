@@ -1,6 +1,6 @@
-#include "DataSetRow.h"
+#include "db/DataSetRow.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 DataSetRow::DataSetRow(QStringList fields, QVariantList values)
     : fields_(std::move(fields)), values_(std::move(values)) {

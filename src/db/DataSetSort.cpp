@@ -1,6 +1,6 @@
-#include "DataSetSort.h"
+#include "db/DataSetSort.h"
 
-#include "DataSet.h"
+#include "db/DataSet.h"
 
 QString OrderByClause(const QList<SortMarker> &markers) {
     QStringList terms;

@@ -1,4 +1,4 @@
-#include "ExpandDBName.h"
+#include "db/ExpandDBName.h"
 
 QString ExpandDBName(const QString &name, const QString &mainName) {
     const qsizetype slash = mainName.indexOf('/');

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FbDatabase.h"
-#include "FbTransaction.h"
+#include "db/FbDatabase.h"
+#include "db/FbTransaction.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Firebird access layer: one include for its users.
-#include "FbDatabase.h"
-#include "FbError.h"
-#include "FbStatement.h"
-#include "FbTransaction.h"
+#include "db/FbDatabase.h"
+#include "db/FbError.h"
+#include "db/FbStatement.h"
+#include "db/FbTransaction.h"

@@ -1,6 +1,6 @@
-#include "FbApi.h"
+#include "db/FbApi.h"
 
-#include "FbError.h"
+#include "db/FbError.h"
 
 #include <QDir>
 #include <QFileInfo>

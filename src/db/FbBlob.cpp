@@ -1,4 +1,4 @@
-#include "FbBlob.h"
+#include "db/FbBlob.h"
 
 #include <algorithm>
 

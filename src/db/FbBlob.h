@@ -1,7 +1,7 @@
 #pragma once
 
 // Blob transfer of the Firebird layer (not for users of the layer).
-#include "FbApi.h"
+#include "db/FbApi.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
-#include "FbDatabase.h"
+#include "db/FbDatabase.h"
 
-#include "FbApi.h"
-#include "FbError.h"
-#include "FbStatement.h"
-#include "FbTransaction.h"
+#include "db/FbApi.h"
+#include "db/FbError.h"
+#include "db/FbStatement.h"
+#include "db/FbTransaction.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "FbSqlParams.h"
+#include "db/FbSqlParams.h"
 
 namespace fb {
 

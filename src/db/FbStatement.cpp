@@ -1,11 +1,11 @@
-#include "FbStatement.h"
+#include "db/FbStatement.h"
 
-#include "FbApi.h"
-#include "FbBlob.h"
-#include "FbDatabase.h"
-#include "FbError.h"
-#include "FbSqlParams.h"
-#include "FbTransaction.h"
+#include "db/FbApi.h"
+#include "db/FbBlob.h"
+#include "db/FbDatabase.h"
+#include "db/FbError.h"
+#include "db/FbSqlParams.h"
+#include "db/FbTransaction.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
-#include "FbTransaction.h"
+#include "db/FbTransaction.h"
 
-#include "FbApi.h"
-#include "FbDatabase.h"
-#include "FbError.h"
-#include "FbStatement.h"
+#include "db/FbApi.h"
+#include "db/FbDatabase.h"
+#include "db/FbError.h"
+#include "db/FbStatement.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "GenerateId.h"
+#include "db/GenerateId.h"
 
-#include "Fb.h"
+#include "db/Fb.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "WeightUnits.h"
+#include "db/WeightUnits.h"
 
 #include <algorithm>
 #include <cmath>

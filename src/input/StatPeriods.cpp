@@ -1,4 +1,4 @@
-#include "StatPeriods.h"
+#include "input/StatPeriods.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "StatWeights.h"
+#include "input/StatWeights.h"
 
-#include "LooseNumber.h"
+#include "base/expr/LooseNumber.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "MscTexts.h"
+#include "msc/MscTexts.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
-#include "Pcre2Pattern.h"
+#include "msc/Pcre2Pattern.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -1,6 +1,6 @@
-#include "Timetable.h"
+#include "msc/Timetable.h"
 
-#include "Pcre2Pattern.h"
+#include "msc/Pcre2Pattern.h"
 
 #include <QRegularExpression>
 

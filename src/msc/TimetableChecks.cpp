@@ -1,6 +1,6 @@
-#include "TimetableChecks.h"
+#include "msc/TimetableChecks.h"
 
-#include "Pcre2Pattern.h"
+#include "msc/Pcre2Pattern.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "ParamLine.h"
+#include "params/ParamLine.h"
 
 ParamLine SplitParamLine(const QString &line) {
     const QString s = line.trimmed();

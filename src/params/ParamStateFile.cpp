@@ -1,6 +1,6 @@
-#include "ParamStateFile.h"
+#include "params/ParamStateFile.h"
 
-#include "ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 QString ParamStateFileName(qint32 itemId) {
     return ProgramPath(QStringLiteral("TempFiles/r%1.tmp").arg(QString::asprintf("%.10d", itemId)));

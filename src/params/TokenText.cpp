@@ -1,6 +1,6 @@
-#include "TokenText.h"
+#include "params/TokenText.h"
 
-#include "DelphiFormat.h"
+#include "base/DelphiFormat.h"
 
 std::optional<TokenText::Token> TokenText::TakeToken(const QString &key) {
     const QString wanted = key.trimmed();

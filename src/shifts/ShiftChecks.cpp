@@ -1,4 +1,4 @@
-#include "ShiftChecks.h"
+#include "shifts/ShiftChecks.h"
 
 namespace {
 

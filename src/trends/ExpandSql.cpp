@@ -1,7 +1,7 @@
-#include "ExpandSql.h"
+#include "trends/ExpandSql.h"
 
-#include "Expression.h"
-#include "TrendText.h"
+#include "base/expr/Expression.h"
+#include "trends/TrendText.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "TrendBody.h"
+#include "trends/TrendBody.h"
 
-#include "Errors.h"
-#include "LooseNumber.h"
-#include "TrendColour.h"
-#include "TrendText.h"
+#include "base/Errors.h"
+#include "base/expr/LooseNumber.h"
+#include "trends/TrendColour.h"
+#include "trends/TrendText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrendRec.h"
+#include "trends/TrendRec.h"
 
 // The trend body: sections [CHART], [AXE_Y], [AXE_X], [SERIES_n], [SQL_n], [PARAMS] of
 // "Key=value" lines or verbatim lines. Reading is lenient: section and key names ignore case,

@@ -1,4 +1,4 @@
-#include "TrendColour.h"
+#include "trends/TrendColour.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrendRec.h"
+#include "trends/TrendRec.h"
 
 // Reading never fails: the first two characters are hex digits for bits 16-23, the next four
 // for bits 0-15, the rest is ignored. Within each group, read from its right end, a character

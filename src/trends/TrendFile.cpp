@@ -1,8 +1,8 @@
-#include "TrendFile.h"
+#include "trends/TrendFile.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
-#include "TrendText.h"
+#include "base/Cp1251.h"
+#include "base/Errors.h"
+#include "trends/TrendText.h"
 
 #include <QFile>
 #include <QSaveFile>

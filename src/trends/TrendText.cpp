@@ -1,4 +1,4 @@
-#include "TrendText.h"
+#include "trends/TrendText.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,12 @@
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "Fb.h"
-#include "IniFile.h"
-#include "PasswordHash.h"
-#include "PlantSchema.h"
-#include "SecretBox.h"
-#include "Session.h"
-#include "globals.h"
+#include "app/Session.h"
+#include "app/globals.h"
+#include "base/IniFile.h"
+#include "base/PasswordHash.h"
+#include "base/SecretBox.h"
+#include "db/Fb.h"
+#include "db/schema/PlantSchema.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DataMod.h"
-#include "QtPrinters.h"
-#include "ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
+#include "db/DataMod.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDialog>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // The main window's two data-server settings items.
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "DataClientConnectionProp.h"
-#include "DataClientGlobal.h"
-#include "IniFile.h"
-#include "globals.h"
-#include "hubTcpClientProp.h"
-#include "main.h"
+#include "app/globals.h"
+#include "app/ui/main.h"
+#include "base/IniFile.h"
+#include "dataclient/DataClientGlobal.h"
+#include "dataclient/ui/DataClientConnectionProp.h"
+#include "dataclient/ui/hubTcpClientProp.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 // The message window: its sizes, button placement and results.
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "InfoDlg.h"
-#include "WindowDialogs.h"
+#include "app/ui/InfoDlg.h"
+#include "app/ui/WindowDialogs.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 // Connecting and logging in through the main window: the login dialog, fast login, the session
 // values and what the rights show.
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "EmptyModeView.h"
-#include "Session.h"
-#include "UserLogin.h"
-#include "globals.h"
-#include "main.h"
+#include "app/Session.h"
+#include "app/globals.h"
+#include "app/ui/EmptyModeView.h"
+#include "app/ui/UserLogin.h"
+#include "app/ui/main.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The window keys of the settings file: where they come from, the start minimums, the
 // restrictions, and what is written back on exit.
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "IniFile.h"
-#include "ModeView.h"
-#include "globals.h"
-#include "main.h"
+#include "app/globals.h"
+#include "app/ui/ModeView.h"
+#include "app/ui/main.h"
+#include "base/IniFile.h"
 
 #include <QApplication>
 #include <QPalette>

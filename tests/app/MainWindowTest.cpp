@@ -1,10 +1,10 @@
 // How the main window drives its mode views: switching, refresh with its guard, print, export
 // and key release forwarding.
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "EmptyModeView.h"
-#include "globals.h"
-#include "main.h"
+#include "app/globals.h"
+#include "app/ui/EmptyModeView.h"
+#include "app/ui/main.h"
 
 #include <QApplication>
 #include <QKeyEvent>

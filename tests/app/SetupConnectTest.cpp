@@ -1,12 +1,12 @@
 // The database connection dialog: the stored name taken apart and rebuilt, the test and the
 // choice of the fast-login user, and the settings it writes.
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "IniFile.h"
-#include "Settings.h"
-#include "SetupCnnct.h"
-#include "UserLogin.h"
-#include "globals.h"
+#include "app/Settings.h"
+#include "app/globals.h"
+#include "app/ui/SetupCnnct.h"
+#include "app/ui/UserLogin.h"
+#include "base/IniFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

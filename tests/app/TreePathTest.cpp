@@ -1,6 +1,6 @@
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
-#include "TreePath.h"
+#include "app/ui/TreePath.h"
 
 #include <QTreeWidget>
 

@@ -1,5 +1,5 @@
-#include "Dialogs.h"
-#include "ScriptedDialogs.h"
+#include "base/Dialogs.h"
+#include "base/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

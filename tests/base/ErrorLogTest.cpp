@@ -1,8 +1,8 @@
-#include "ErrorLog.h"
+#include "base/ErrorLog.h"
 
-#include "Cp1251.h"
-#include "DelphiFormat.h"
-#include "Errors.h"
+#include "base/Cp1251.h"
+#include "base/DelphiFormat.h"
+#include "base/Errors.h"
 
 #include <QDateTime>
 #include <QDir>

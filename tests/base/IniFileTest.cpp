@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "Cp1251.h"
-#include "Errors.h"
+#include "base/IniFile.h"
+#include "base/Cp1251.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "PasswordHash.h"
+#include "base/PasswordHash.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "SecretBox.h"
+#include "base/SecretBox.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>

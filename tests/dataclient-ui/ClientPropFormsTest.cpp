@@ -1,9 +1,9 @@
-#include "DataClientProps.h"
-#include "DialogTestSupport.h"
-#include "TelqotcpClient.h"
-#include "TelqotcpClientProp.h"
-#include "hubTcpClient.h"
-#include "hubTcpClientProp.h"
+#include "dataclient/TelqotcpClient.h"
+#include "dataclient/hubTcpClient.h"
+#include "dataclient/ui/DataClientProps.h"
+#include "dataclient/ui/TelqotcpClientProp.h"
+#include "dataclient/ui/hubTcpClientProp.h"
+#include "tests/dataclient-ui/DialogTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>

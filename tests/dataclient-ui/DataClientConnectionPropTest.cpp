@@ -1,9 +1,9 @@
-#include "DataClientConnectionProp.h"
-#include "DataClient.h"
-#include "DataClientGlobal.h"
-#include "DialogTestSupport.h"
-#include "IniFile.h"
-#include "hubTcpClientProp.h"
+#include "dataclient/ui/DataClientConnectionProp.h"
+#include "base/IniFile.h"
+#include "dataclient/DataClient.h"
+#include "dataclient/DataClientGlobal.h"
+#include "dataclient/ui/hubTcpClientProp.h"
+#include "tests/dataclient-ui/DialogTestSupport.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

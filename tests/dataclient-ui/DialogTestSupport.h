@@ -1,10 +1,10 @@
 #pragma once
 
-#include "HubServer.h"
-#include "Plant.h"
-#include "ScriptedDialogs.h"
-#include "TcpLink.h"
-#include "TelqoServer.h"
+#include "base/ScriptedDialogs.h"
+#include "dataclient/TcpLink.h"
+#include "plantsim/HubServer.h"
+#include "plantsim/Plant.h"
+#include "plantsim/TelqoServer.h"
 
 #include <QApplication>
 #include <QTimer>

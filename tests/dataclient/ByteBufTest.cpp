@@ -1,6 +1,6 @@
-#include "ByteBuf.h"
-#include "Errors.h"
-#include "Tags.h"
+#include "dataclient/ByteBuf.h"
+#include "base/Errors.h"
+#include "dataclient/Tags.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "DataClient.h"
-#include "DataClientGlobal.h"
-#include "HubServer.h"
-#include "IniFile.h"
-#include "NetTestUtil.h"
-#include "Plant.h"
-#include "TelqoServer.h"
-#include "TelqotcpClient.h"
-#include "hubTcpClient.h"
+#include "dataclient/DataClient.h"
+#include "base/IniFile.h"
+#include "dataclient/DataClientGlobal.h"
+#include "dataclient/TelqotcpClient.h"
+#include "dataclient/hubTcpClient.h"
+#include "plantsim/HubServer.h"
+#include "plantsim/Plant.h"
+#include "plantsim/TelqoServer.h"
+#include "tests/dataclient/NetTestUtil.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "HubServer.h"
-#include "HubWire.h"
-#include "NetTestUtil.h"
-#include "hubTcpClient.h"
+#include "dataclient/HubWire.h"
+#include "dataclient/hubTcpClient.h"
+#include "plantsim/HubServer.h"
+#include "tests/dataclient/NetTestUtil.h"
 
 #include <QTemporaryDir>
 

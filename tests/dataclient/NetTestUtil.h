@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TcpLink.h"
+#include "dataclient/TcpLink.h"
 
 #include <QByteArray>
 #include <QList>

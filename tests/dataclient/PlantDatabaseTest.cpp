@@ -1,13 +1,13 @@
-#include "PlantDatabase.h"
-#include "DataClient.h"
-#include "DemoPlant.h"
-#include "Fb.h"
-#include "HubServer.h"
-#include "NetTestUtil.h"
-#include "Plant.h"
-#include "PlantSchema.h"
-#include "TempDatabase.h"
-#include "hubTcpClient.h"
+#include "plantsim/PlantDatabase.h"
+#include "dataclient/DataClient.h"
+#include "dataclient/hubTcpClient.h"
+#include "db/Fb.h"
+#include "db/schema/DemoPlant.h"
+#include "db/schema/PlantSchema.h"
+#include "plantsim/HubServer.h"
+#include "plantsim/Plant.h"
+#include "tests/dataclient/NetTestUtil.h"
+#include "tests/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Tags.h"
-#include "TagTable.h"
+#include "dataclient/Tags.h"
+#include "dataclient/TagTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "ByteBuf.h"
-#include "Errors.h"
-#include "NetTestUtil.h"
-#include "TelqoServer.h"
-#include "TelqoWire.h"
-#include "TelqotcpClient.h"
+#include "base/Errors.h"
+#include "dataclient/ByteBuf.h"
+#include "dataclient/TelqoWire.h"
+#include "dataclient/TelqotcpClient.h"
+#include "plantsim/TelqoServer.h"
+#include "tests/dataclient/NetTestUtil.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "FbTestDatabase.h"
+#include "tests/db/FbTestDatabase.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "FbSqlParams.h"
-#include "FbTestDatabase.h"
+#include "db/FbSqlParams.h"
+#include "tests/db/FbTestDatabase.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Fb.h"
+#include "db/Fb.h"
 
 #include <QTemporaryDir>
 #include <QUuid>

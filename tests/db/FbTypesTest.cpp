@@ -1,6 +1,6 @@
-#include "FbTestDatabase.h"
+#include "tests/db/FbTestDatabase.h"
 
-#include "Cp1251.h"
+#include "base/Cp1251.h"
 
 #include <QDateTime>
 

@@ -1,5 +1,5 @@
-#include "DataSetModel.h"
-#include "PlantDb.h"
+#include "db/DataSetModel.h"
+#include "tests/dbtdm/PlantDb.h"
 
 #include <QSignalSpy>
 

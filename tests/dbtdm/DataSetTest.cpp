@@ -1,6 +1,6 @@
-#include "DataSetReopen.h"
-#include "DataSetSort.h"
-#include "PlantDb.h"
+#include "db/DataSetReopen.h"
+#include "db/DataSetSort.h"
+#include "tests/dbtdm/PlantDb.h"
 
 using DataSetTest = PlantDb;
 

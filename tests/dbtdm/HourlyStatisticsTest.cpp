@@ -1,4 +1,4 @@
-#include "PlantDb.h"
+#include "tests/dbtdm/PlantDb.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DataMod.h"
-#include "QtPrinters.h"
-#include "ScriptedDialogs.h"
-#include "SecretBox.h"
+#include "base/ScriptedDialogs.h"
+#include "base/SecretBox.h"
+#include "db/DataMod.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>
 

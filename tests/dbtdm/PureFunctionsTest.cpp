@@ -1,7 +1,7 @@
-#include "DataSetSort.h"
-#include "ExpandDBName.h"
-#include "QtPrinters.h"
-#include "WeightUnits.h"
+#include "db/DataSetSort.h"
+#include "db/ExpandDBName.h"
+#include "db/WeightUnits.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

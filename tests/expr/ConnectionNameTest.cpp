@@ -1,6 +1,6 @@
-#include "ConnectionName.h"
+#include "base/ConnectionName.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

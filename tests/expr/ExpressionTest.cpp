@@ -1,6 +1,6 @@
-#include "Expression.h"
+#include "base/expr/Expression.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

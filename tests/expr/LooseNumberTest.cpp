@@ -1,6 +1,6 @@
-#include "LooseNumber.h"
+#include "base/expr/LooseNumber.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

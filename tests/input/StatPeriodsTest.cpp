@@ -1,7 +1,7 @@
-#include "StatPeriods.h"
-#include "StatWeights.h"
+#include "input/StatPeriods.h"
+#include "input/StatWeights.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

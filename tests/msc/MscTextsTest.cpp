@@ -1,6 +1,6 @@
-#include "MscTexts.h"
+#include "msc/MscTexts.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TimetableChecks.h"
+#include "msc/TimetableChecks.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Timetable.h"
+#include "msc/Timetable.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

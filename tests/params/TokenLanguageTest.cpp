@@ -1,8 +1,8 @@
-#include "ParamLine.h"
-#include "ParamStateFile.h"
-#include "TokenText.h"
+#include "params/ParamLine.h"
+#include "params/ParamStateFile.h"
+#include "params/TokenText.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "QtPrinters.h"
-#include "ReportBuilder.h"
-#include "ReportFile.h"
-#include "ReportXml.h"
+#include "reports/engine/ReportFile.h"
+#include "reports/engine/ReportXml.h"
+#include "tests/reportengine/ReportBuilder.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>
 

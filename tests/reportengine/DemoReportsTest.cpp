@@ -1,16 +1,16 @@
-#include "ExternalTools.h"
-#include "QtPrinters.h"
-#include "RenderReport.h"
-#include "Report.h"
-#include "ReportBlob.h"
-#include "ReportPreview.h"
-#include "SampleReports.h"
+#include "reports/engine/RenderReport.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportBlob.h"
+#include "reports/engine/SampleReports.h"
+#include "reports/engine/ui/ReportPreview.h"
+#include "tests/reportengine/ExternalTools.h"
+#include "tests/support/QtPrinters.h"
 
-#include "DemoPlant.h"
-#include "Fb.h"
-#include "FloatPattern.h"
-#include "PlantSchema.h"
-#include "TransactionParams.h"
+#include "base/expr/FloatPattern.h"
+#include "db/Fb.h"
+#include "db/TransactionParams.h"
+#include "db/schema/DemoPlant.h"
+#include "db/schema/PlantSchema.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "ExternalTools.h"
-#include "QtPrinters.h"
-#include "Report.h"
-#include "ReportBuilder.h"
-#include "ReportExport.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportExport.h"
+#include "tests/reportengine/ExternalTools.h"
+#include "tests/reportengine/ReportBuilder.h"
+#include "tests/support/QtPrinters.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QRegularExpression>

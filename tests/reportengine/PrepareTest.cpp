@@ -1,9 +1,9 @@
-#include "PreparedFile.h"
-#include "QtPrinters.h"
-#include "Report.h"
-#include "ReportBuilder.h"
-#include "ReportFile.h"
-#include "ReportXml.h"
+#include "reports/engine/PreparedFile.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportFile.h"
+#include "reports/engine/ReportXml.h"
+#include "tests/reportengine/ReportBuilder.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "ExternalTools.h"
-#include "PreparedFile.h"
-#include "PrintService.h"
-#include "QtPrinters.h"
-#include "Report.h"
-#include "ReportBuilder.h"
-#include "ReportPreview.h"
+#include "reports/engine/PreparedFile.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ui/PrintService.h"
+#include "reports/engine/ui/ReportPreview.h"
+#include "tests/reportengine/ExternalTools.h"
+#include "tests/reportengine/ReportBuilder.h"
+#include "tests/support/QtPrinters.h"
 
-#include "ScriptedDialogs.h"
+#include "base/ScriptedDialogs.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportModel.h"
+#include "reports/engine/ReportModel.h"
 
 // Compact construction of definitions for tests.
 namespace report::testing {

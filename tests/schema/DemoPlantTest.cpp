@@ -1,7 +1,7 @@
-#include "DemoPlant.h"
-#include "PasswordHash.h"
-#include "PlantSchema.h"
-#include "TempDatabase.h"
+#include "db/schema/DemoPlant.h"
+#include "base/PasswordHash.h"
+#include "db/schema/PlantSchema.h"
+#include "tests/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "IniFile.h"
-#include "PlantSchema.h"
-#include "SecretBox.h"
-#include "TempDatabase.h"
-#include "WesDBCheck.h"
+#include "base/IniFile.h"
+#include "base/SecretBox.h"
+#include "db/schema/PlantSchema.h"
+#include "db/schema/WesDBCheck.h"
+#include "tests/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

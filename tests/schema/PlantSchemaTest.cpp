@@ -1,6 +1,6 @@
-#include "PlantSchema.h"
-#include "TempDatabase.h"
-#include "WesDBCheck.h"
+#include "db/schema/PlantSchema.h"
+#include "db/schema/WesDBCheck.h"
+#include "tests/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

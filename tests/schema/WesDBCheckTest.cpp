@@ -1,7 +1,7 @@
-#include "WesDBCheck.h"
-#include "PlantSchema.h"
-#include "TempDatabase.h"
-#include "WesDBSeeds.h"
+#include "db/schema/WesDBCheck.h"
+#include "db/schema/PlantSchema.h"
+#include "db/schema/WesDBSeeds.h"
+#include "tests/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ShiftChecks.h"
+#include "shifts/ShiftChecks.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ExpandSql.h"
+#include "trends/ExpandSql.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "TrendBody.h"
-#include "Errors.h"
-#include "TrendColour.h"
+#include "trends/TrendBody.h"
+#include "base/Errors.h"
+#include "trends/TrendColour.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "TrendFile.h"
-#include "Errors.h"
-#include "TrendBody.h"
+#include "trends/TrendFile.h"
+#include "base/Errors.h"
+#include "trends/TrendBody.h"
 
-#include "QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

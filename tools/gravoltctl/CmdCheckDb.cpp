@@ -1,9 +1,9 @@
 // Attaches to a plant database as the program does at login and runs the schema check.
-#include "Command.h"
-#include "Fb.h"
-#include "IniFile.h"
-#include "SecretBox.h"
-#include "WesDBCheck.h"
+#include "base/IniFile.h"
+#include "base/SecretBox.h"
+#include "db/Fb.h"
+#include "db/schema/WesDBCheck.h"
+#include "gravoltctl/Command.h"
 
 #include <QTextStream>
 

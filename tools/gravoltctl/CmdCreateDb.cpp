@@ -1,9 +1,9 @@
 // Creates a new plant database, optionally filled with the demo plant.
-#include "Command.h"
-#include "DemoPlant.h"
-#include "Fb.h"
-#include "PlantSchema.h"
-#include "SampleReports.h"
+#include "db/Fb.h"
+#include "db/schema/DemoPlant.h"
+#include "db/schema/PlantSchema.h"
+#include "gravoltctl/Command.h"
+#include "reports/engine/SampleReports.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Writes the settings of a demo workstation: the plant database and the data client pointed at
 // the plant emulator on this machine.
-#include "Command.h"
-#include "IniFile.h"
+#include "base/IniFile.h"
+#include "gravoltctl/Command.h"
 
 #include <QFileInfo>
 #include <QTextStream>

@@ -1,5 +1,5 @@
-#include "Command.h"
-#include "Expression.h"
+#include "base/expr/Expression.h"
+#include "gravoltctl/Command.h"
 
 #include <QTextStream>
 

@@ -1,5 +1,5 @@
-#include "Command.h"
-#include "ExpandSql.h"
+#include "gravoltctl/Command.h"
+#include "trends/ExpandSql.h"
 
 #include <QTextStream>
 

@@ -1,6 +1,6 @@
-#include "Command.h"
-#include "MscTexts.h"
-#include "Timetable.h"
+#include "gravoltctl/Command.h"
+#include "msc/MscTexts.h"
+#include "msc/Timetable.h"
 
 #include <QTextStream>
 

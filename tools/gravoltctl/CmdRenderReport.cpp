@@ -1,7 +1,7 @@
 // Prepares a report definition headless and writes the export its output file names.
-#include "Command.h"
-#include "Errors.h"
-#include "RenderReport.h"
+#include "base/Errors.h"
+#include "gravoltctl/Command.h"
+#include "reports/engine/RenderReport.h"
 
 #include <QFileInfo>
 #include <QTextStream>

@@ -1,8 +1,8 @@
 // gravoltctl tags: what a data server publishes, read with the program's own clients.
-#include "Command.h"
-#include "DataClient.h"
-#include "TelqotcpClient.h"
-#include "hubTcpClient.h"
+#include "dataclient/DataClient.h"
+#include "dataclient/TelqotcpClient.h"
+#include "dataclient/hubTcpClient.h"
+#include "gravoltctl/Command.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>

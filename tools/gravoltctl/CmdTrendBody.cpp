@@ -1,8 +1,8 @@
-#include "Command.h"
-#include "Cp1251.h"
-#include "Errors.h"
-#include "TrendBody.h"
-#include "TrendFile.h"
+#include "base/Cp1251.h"
+#include "base/Errors.h"
+#include "gravoltctl/Command.h"
+#include "trends/TrendBody.h"
+#include "trends/TrendFile.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "Command.h"
+#include "gravoltctl/Command.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "HubServer.h"
+#include "plantsim/HubServer.h"
 
-#include "Cp1251.h"
-#include "Errors.h"
-#include "HubWire.h"
+#include "base/Cp1251.h"
+#include "base/Errors.h"
+#include "dataclient/HubWire.h"
 
 #include <QRegularExpression>
 

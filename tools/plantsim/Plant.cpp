@@ -1,6 +1,6 @@
-#include "Plant.h"
+#include "plantsim/Plant.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <QHash>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TagStore.h"
+#include "plantsim/TagStore.h"
 
 #include <QDateTime>
 #include <QString>

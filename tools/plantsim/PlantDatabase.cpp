@@ -1,6 +1,6 @@
-#include "PlantDatabase.h"
+#include "plantsim/PlantDatabase.h"
 
-#include "Fb.h"
+#include "db/Fb.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plant.h"
+#include "plantsim/Plant.h"
 
 #include <QString>
 

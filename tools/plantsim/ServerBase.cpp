@@ -1,6 +1,6 @@
-#include "ServerBase.h"
+#include "plantsim/ServerBase.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <chrono>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TagStore.h"
-#include "TcpLink.h"
+#include "dataclient/TcpLink.h"
+#include "plantsim/TagStore.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "TagStore.h"
+#include "plantsim/TagStore.h"
 
 int TagStore::find(const QString &name) const { return index_.value(name.toLower(), -1); }
 

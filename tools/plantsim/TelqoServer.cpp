@@ -1,9 +1,9 @@
-#include "TelqoServer.h"
+#include "plantsim/TelqoServer.h"
 
-#include "ByteBuf.h"
-#include "Errors.h"
-#include "Tags.h"
-#include "TelqoWire.h"
+#include "base/Errors.h"
+#include "dataclient/ByteBuf.h"
+#include "dataclient/Tags.h"
+#include "dataclient/TelqoWire.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServerBase.h"
+#include "plantsim/ServerBase.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 // plantsim: serves the Hub text protocol and the Telqo binary protocol from one simulated plant.
-#include "Errors.h"
-#include "Fb.h"
-#include "HubServer.h"
-#include "Plant.h"
-#include "PlantDatabase.h"
-#include "TelqoServer.h"
+#include "base/Errors.h"
+#include "db/Fb.h"
+#include "plantsim/HubServer.h"
+#include "plantsim/Plant.h"
+#include "plantsim/PlantDatabase.h"
+#include "plantsim/TelqoServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

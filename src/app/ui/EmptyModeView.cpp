@@ -1,4 +1,4 @@
-#include "EmptyModeView.h"
+#include "app/ui/EmptyModeView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

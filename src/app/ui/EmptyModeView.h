@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModeView.h"
+#include "app/ui/ModeView.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "InfoDlg.h"
+#include "app/ui/InfoDlg.h"
 
-#include "globals.h"
+#include "app/globals.h"
 
 #include <QApplication>
 #include <QLabel>

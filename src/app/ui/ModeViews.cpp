@@ -1,9 +1,9 @@
-#include "ModeView.h"
+#include "app/ui/ModeView.h"
 
-#include "DataMod.h"
-#include "EmptyModeView.h"
-#include "ModeRules.h"
-#include "Session.h"
+#include "app/ModeRules.h"
+#include "app/Session.h"
+#include "app/ui/EmptyModeView.h"
+#include "db/DataMod.h"
 
 std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     auto view = [parent](const char *title, bool withTree, std::function<bool()> rule) {

@@ -1,12 +1,12 @@
-#include "SetupCnnct.h"
+#include "app/ui/SetupCnnct.h"
 
-#include "ConnectionName.h"
-#include "DataMod.h"
-#include "Dialogs.h"
-#include "IniFile.h"
-#include "Settings.h"
-#include "UserLogin.h"
-#include "globals.h"
+#include "app/Settings.h"
+#include "app/globals.h"
+#include "app/ui/UserLogin.h"
+#include "base/ConnectionName.h"
+#include "base/Dialogs.h"
+#include "base/IniFile.h"
+#include "db/DataMod.h"
 
 #include <QCheckBox>
 #include <QComboBox>

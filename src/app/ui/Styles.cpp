@@ -1,4 +1,4 @@
-#include "Styles.h"
+#include "app/ui/Styles.h"
 
 #include <QApplication>
 #include <QColor>

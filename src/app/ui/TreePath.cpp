@@ -1,4 +1,4 @@
-#include "TreePath.h"
+#include "app/ui/TreePath.h"
 
 #include <QTreeWidget>
 

@@ -1,8 +1,8 @@
-#include "UserLogin.h"
+#include "app/ui/UserLogin.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "UserCheck.h"
+#include "app/UserCheck.h"
+#include "base/Dialogs.h"
+#include "base/Errors.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

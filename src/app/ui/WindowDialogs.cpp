@@ -1,6 +1,6 @@
-#include "WindowDialogs.h"
+#include "app/ui/WindowDialogs.h"
 
-#include "InfoDlg.h"
+#include "app/ui/InfoDlg.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "base/Dialogs.h"
 
 // The Dialogs service of the running program: messages in the program's own message window,
 // input and file boxes from Qt.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ModeView.h"
-#include "connecting.h"
+#include "app/connecting.h"
+#include "app/ui/ModeView.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
-#include "ExprFunctions.h"
+#include "base/expr/ExprFunctions.h"
 
-#include "DelphiFormat.h"
-#include "FloatPattern.h"
+#include "base/DelphiFormat.h"
+#include "base/expr/FloatPattern.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "ExprParser.h"
+#include "base/expr/ExprParser.h"
 
 #include <cmath>
 

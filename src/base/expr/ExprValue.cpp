@@ -1,6 +1,6 @@
-#include "ExprValue.h"
+#include "base/expr/ExprValue.h"
 
-#include "DelphiFormat.h"
+#include "base/DelphiFormat.h"
 
 #include <cmath>
 

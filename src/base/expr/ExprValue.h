@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 namespace expr {
 

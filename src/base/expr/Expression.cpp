@@ -1,7 +1,7 @@
-#include "Expression.h"
+#include "base/expr/Expression.h"
 
-#include "ExprFunctions.h"
-#include "ExprParser.h"
+#include "base/expr/ExprFunctions.h"
+#include "base/expr/ExprParser.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExprValue.h"
+#include "base/expr/ExprValue.h"
 
 #include <QList>
 

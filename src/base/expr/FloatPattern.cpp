@@ -1,6 +1,6 @@
-#include "FloatPattern.h"
+#include "base/expr/FloatPattern.h"
 
-#include "DelphiFormat.h"
+#include "base/DelphiFormat.h"
 
 #include <QStringList>
 

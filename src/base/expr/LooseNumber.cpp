@@ -1,4 +1,4 @@
-#include "LooseNumber.h"
+#include "base/expr/LooseNumber.h"
 
 #include <cmath>
 #include <limits>

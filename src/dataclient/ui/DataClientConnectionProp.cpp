@@ -1,12 +1,12 @@
-#include "DataClientConnectionProp.h"
+#include "dataclient/ui/DataClientConnectionProp.h"
 
-#include "DataClient.h"
-#include "DataClientGlobal.h"
-#include "DataClientProps.h"
-#include "Dialogs.h"
-#include "Errors.h"
-#include "IniFile.h"
-#include "hubTcpClient.h"
+#include "base/Dialogs.h"
+#include "base/Errors.h"
+#include "base/IniFile.h"
+#include "dataclient/DataClient.h"
+#include "dataclient/DataClientGlobal.h"
+#include "dataclient/hubTcpClient.h"
+#include "dataclient/ui/DataClientProps.h"
 
 #include <QButtonGroup>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "DataClientProps.h"
+#include "dataclient/ui/DataClientProps.h"
 
-#include "DataClient.h"
-#include "TelqotcpClientProp.h"
-#include "hubTcpClientProp.h"
+#include "dataclient/DataClient.h"
+#include "dataclient/ui/TelqotcpClientProp.h"
+#include "dataclient/ui/hubTcpClientProp.h"
 
 bool EditProps(ThubTcpClient &client, QWidget *parent) {
     ThubTcpClientPropForm form(client, parent);

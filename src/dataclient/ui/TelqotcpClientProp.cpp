@@ -1,6 +1,6 @@
-#include "TelqotcpClientProp.h"
+#include "dataclient/ui/TelqotcpClientProp.h"
 
-#include "TelqotcpClient.h"
+#include "dataclient/TelqotcpClient.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
-#include "hubTcpClientProp.h"
+#include "dataclient/ui/hubTcpClientProp.h"
 
-#include "hubTcpClient.h"
+#include "dataclient/hubTcpClient.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
-#include "DemoLayout.h"
+#include "db/schema/DemoLayout.h"
 
-#include "WesDBSeeds.h"
+#include "db/schema/WesDBSeeds.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "DemoMaintenance.h"
+#include "db/schema/DemoMaintenance.h"
 
-#include "DemoRows.h"
+#include "db/schema/DemoRows.h"
 
 namespace {
 

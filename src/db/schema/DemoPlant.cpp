@@ -1,13 +1,13 @@
-#include "DemoPlant.h"
+#include "db/schema/DemoPlant.h"
 
-#include "DemoLayout.h"
-#include "DemoMaintenance.h"
-#include "DemoRows.h"
-#include "DemoStatistics.h"
-#include "Fb.h"
-#include "PasswordHash.h"
-#include "PlantSchema.h"
-#include "WesDBSeeds.h"
+#include "base/PasswordHash.h"
+#include "db/Fb.h"
+#include "db/schema/DemoLayout.h"
+#include "db/schema/DemoMaintenance.h"
+#include "db/schema/DemoRows.h"
+#include "db/schema/DemoStatistics.h"
+#include "db/schema/PlantSchema.h"
+#include "db/schema/WesDBSeeds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "DemoRows.h"
+#include "db/schema/DemoRows.h"
 
-#include "FbTransaction.h"
+#include "db/FbTransaction.h"
 
 RowInserter::RowInserter(fb::Transaction &trn, const QString &table, const QStringList &columns)
     : q_(trn) {

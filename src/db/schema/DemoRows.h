@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "FbStatement.h"
+#include "db/FbStatement.h"
 
 namespace fb {
 class Transaction;

@@ -1,7 +1,7 @@
-#include "DemoStatistics.h"
+#include "db/schema/DemoStatistics.h"
 
-#include "DemoLayout.h"
-#include "DemoRows.h"
+#include "db/schema/DemoLayout.h"
+#include "db/schema/DemoRows.h"
 
 #include <QRandomGenerator>
 

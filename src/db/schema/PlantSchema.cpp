@@ -1,7 +1,7 @@
-#include "PlantSchema.h"
+#include "db/schema/PlantSchema.h"
 
-#include "Fb.h"
-#include "WesDBCheck.h"
+#include "db/Fb.h"
+#include "db/schema/WesDBCheck.h"
 
 #include <QRegularExpression>
 

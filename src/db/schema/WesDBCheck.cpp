@@ -1,7 +1,7 @@
-#include "WesDBCheck.h"
+#include "db/schema/WesDBCheck.h"
 
-#include "Fb.h"
-#include "WesDBSeeds.h"
+#include "db/Fb.h"
+#include "db/schema/WesDBSeeds.h"
 
 #include <QVariantList>
 

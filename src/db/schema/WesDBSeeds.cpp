@@ -1,4 +1,4 @@
-#include "WesDBSeeds.h"
+#include "db/schema/WesDBSeeds.h"
 
 namespace {
 

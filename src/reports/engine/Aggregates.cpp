@@ -1,4 +1,4 @@
-#include "Aggregates.h"
+#include "reports/engine/Aggregates.h"
 
 namespace report {
 

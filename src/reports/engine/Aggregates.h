@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TextTemplate.h"
+#include "reports/engine/TextTemplate.h"
 
-#include "ExprValue.h"
+#include "base/expr/ExprValue.h"
 
 // One running aggregate: fed a value per row of its data band, reset where its scope starts.
 namespace report {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreparedReport.h"
+#include "reports/engine/PreparedReport.h"
 
 // One function per export filter; ExportReport picks among them.
 namespace report {

@@ -1,6 +1,6 @@
-#include "ExportFilters.h"
-#include "ReportFile.h"
-#include "TableGrid.h"
+#include "reports/engine/ExportFilters.h"
+#include "reports/engine/ReportFile.h"
+#include "reports/engine/TableGrid.h"
 
 namespace report {
 

@@ -1,7 +1,7 @@
-#include "ExportFilters.h"
-#include "PagePainter.h"
+#include "reports/engine/ExportFilters.h"
+#include "reports/engine/PagePainter.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QPageSize>

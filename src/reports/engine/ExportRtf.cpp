@@ -1,7 +1,7 @@
-#include "ExportFilters.h"
-#include "ReportFile.h"
+#include "reports/engine/ExportFilters.h"
+#include "reports/engine/ReportFile.h"
 
-#include "Cp1251.h"
+#include "base/Cp1251.h"
 
 namespace report {
 

@@ -1,5 +1,5 @@
-#include "ExportFilters.h"
-#include "ReportFile.h"
+#include "reports/engine/ExportFilters.h"
+#include "reports/engine/ReportFile.h"
 
 namespace report {
 

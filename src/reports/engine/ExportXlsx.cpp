@@ -1,8 +1,8 @@
-#include "ExportFilters.h"
-#include "TableGrid.h"
+#include "reports/engine/ExportFilters.h"
+#include "reports/engine/TableGrid.h"
 
-#include "DelphiFormat.h"
-#include "Errors.h"
+#include "base/DelphiFormat.h"
+#include "base/Errors.h"
 
 #include <QFile>
 #include <QRegularExpression>

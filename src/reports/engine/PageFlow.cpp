@@ -1,6 +1,6 @@
-#include "PageFlow.h"
+#include "reports/engine/PageFlow.h"
 
-#include "TextMeasure.h"
+#include "reports/engine/TextMeasure.h"
 
 namespace report {
 

@@ -1,6 +1,6 @@
-#include "PagePainter.h"
+#include "reports/engine/PagePainter.h"
 
-#include "TextMeasure.h"
+#include "reports/engine/TextMeasure.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -1,12 +1,12 @@
 // Report::prepare: walks the data sources band by band and lays the result out on pages.
-#include "Aggregates.h"
-#include "Expression.h"
-#include "Fb.h"
-#include "PageFlow.h"
-#include "Report.h"
-#include "TextMeasure.h"
-#include "TextTemplate.h"
-#include "ValueConvert.h"
+#include "base/expr/Expression.h"
+#include "db/Fb.h"
+#include "reports/engine/Aggregates.h"
+#include "reports/engine/PageFlow.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/TextMeasure.h"
+#include "reports/engine/TextTemplate.h"
+#include "reports/engine/ValueConvert.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "PreparedFile.h"
+#include "reports/engine/PreparedFile.h"
 
-#include "ReportFile.h"
-#include "ReportXml.h"
+#include "reports/engine/ReportFile.h"
+#include "reports/engine/ReportXml.h"
 
 namespace report {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreparedReport.h"
+#include "reports/engine/PreparedReport.h"
 
 // The ".frp" form of a prepared report: UTF-8 XML like the definition, so a prepared report can
 // be saved from the preview and shown, printed or exported again later without the database.

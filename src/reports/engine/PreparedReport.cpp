@@ -1,4 +1,4 @@
-#include "PreparedReport.h"
+#include "reports/engine/PreparedReport.h"
 
 #include <QStringList>
 

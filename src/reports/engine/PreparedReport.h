@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportModel.h"
+#include "reports/engine/ReportModel.h"
 
 #include <QByteArray>
 #include <QSizeF>

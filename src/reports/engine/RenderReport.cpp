@@ -1,9 +1,9 @@
-#include "RenderReport.h"
+#include "reports/engine/RenderReport.h"
 
-#include "DataMod.h"
-#include "Report.h"
-#include "ReportExport.h"
-#include "ReportFile.h"
+#include "db/DataMod.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportExport.h"
+#include "reports/engine/ReportFile.h"
 
 #include <QStringList>
 

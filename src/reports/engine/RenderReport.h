@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FbDatabase.h"
+#include "db/FbDatabase.h"
 
 #include <QString>
 

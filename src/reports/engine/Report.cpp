@@ -1,6 +1,6 @@
-#include "Report.h"
+#include "reports/engine/Report.h"
 
-#include "Expression.h"
+#include "base/expr/Expression.h"
 
 namespace report {
 

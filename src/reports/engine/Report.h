@@ -1,10 +1,10 @@
 #pragma once
 
-#include "PreparedReport.h"
-#include "ReportModel.h"
-#include "RowSet.h"
+#include "reports/engine/PreparedReport.h"
+#include "reports/engine/ReportModel.h"
+#include "reports/engine/RowSet.h"
 
-#include "ExprValue.h"
+#include "base/expr/ExprValue.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
-#include "ReportBlob.h"
+#include "reports/engine/ReportBlob.h"
 
-#include "Fb.h"
-#include "ReportFile.h"
-#include "ReportXml.h"
+#include "db/Fb.h"
+#include "reports/engine/ReportFile.h"
+#include "reports/engine/ReportXml.h"
 
 namespace report {
 

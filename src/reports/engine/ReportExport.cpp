@@ -1,6 +1,6 @@
-#include "ReportExport.h"
+#include "reports/engine/ReportExport.h"
 
-#include "ExportFilters.h"
+#include "reports/engine/ExportFilters.h"
 
 #include <QFileInfo>
 

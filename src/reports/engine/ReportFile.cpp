@@ -1,6 +1,6 @@
-#include "ReportFile.h"
+#include "reports/engine/ReportFile.h"
 
-#include "ReportXml.h"
+#include "reports/engine/ReportXml.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "ReportModel.h"
+#include "reports/engine/ReportModel.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "ReportXml.h"
+#include "reports/engine/ReportXml.h"
 
-#include "DelphiFormat.h"
+#include "base/DelphiFormat.h"
 
 namespace report {
 

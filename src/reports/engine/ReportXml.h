@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReportModel.h"
+#include "reports/engine/ReportModel.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

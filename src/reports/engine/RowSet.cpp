@@ -1,7 +1,7 @@
-#include "RowSet.h"
+#include "reports/engine/RowSet.h"
 
-#include "Fb.h"
-#include "TransactionParams.h"
+#include "db/Fb.h"
+#include "db/TransactionParams.h"
 
 namespace report {
 

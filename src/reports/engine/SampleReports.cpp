@@ -1,7 +1,7 @@
-#include "SampleReports.h"
+#include "reports/engine/SampleReports.h"
 
-#include "Fb.h"
-#include "ReportFile.h"
+#include "db/Fb.h"
+#include "reports/engine/ReportFile.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "TableGrid.h"
+#include "reports/engine/TableGrid.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TextMeasure.h"
+#include "reports/engine/TextMeasure.h"
 
 #include <QImage>
 #include <QTextLayout>

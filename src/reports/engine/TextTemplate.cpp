@@ -1,4 +1,4 @@
-#include "TextTemplate.h"
+#include "reports/engine/TextTemplate.h"
 
 #include <QStringList>
 

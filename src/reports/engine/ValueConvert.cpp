@@ -1,7 +1,7 @@
-#include "ValueConvert.h"
+#include "reports/engine/ValueConvert.h"
 
-#include "DelphiFormat.h"
-#include "FloatPattern.h"
+#include "base/DelphiFormat.h"
+#include "base/expr/FloatPattern.h"
 
 #include <QDate>
 #include <QDateTime>

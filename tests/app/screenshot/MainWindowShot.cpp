@@ -2,15 +2,15 @@
 // program folder, the Supervisor logged in through the login dialog, the window grabbed.
 //
 //   xvfb-run -a app_screenshot docs/main-window.png [style number]
-#include "DataMod.h"
-#include "DemoPlant.h"
-#include "Fb.h"
-#include "IniFile.h"
-#include "PlantSchema.h"
-#include "UserLogin.h"
-#include "WindowDialogs.h"
-#include "globals.h"
-#include "main.h"
+#include "app/globals.h"
+#include "app/ui/UserLogin.h"
+#include "app/ui/WindowDialogs.h"
+#include "app/ui/main.h"
+#include "base/IniFile.h"
+#include "db/DataMod.h"
+#include "db/Fb.h"
+#include "db/schema/DemoPlant.h"
+#include "db/schema/PlantSchema.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "PageView.h"
+#include "reports/engine/ui/PageView.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PagePainter.h"
+#include "reports/engine/PagePainter.h"
 
 #include <QWidget>
 

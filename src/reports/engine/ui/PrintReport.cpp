@@ -1,6 +1,6 @@
-#include "PrintReport.h"
+#include "reports/engine/ui/PrintReport.h"
 
-#include "PagePainter.h"
+#include "reports/engine/PagePainter.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "PrintService.h"
+#include "reports/engine/ui/PrintService.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

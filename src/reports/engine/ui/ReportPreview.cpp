@@ -1,13 +1,13 @@
-#include "ReportPreview.h"
+#include "reports/engine/ui/ReportPreview.h"
 
-#include "PageView.h"
-#include "PrintReport.h"
-#include "PrintService.h"
+#include "reports/engine/ui/PageView.h"
+#include "reports/engine/ui/PrintReport.h"
+#include "reports/engine/ui/PrintService.h"
 
-#include "Dialogs.h"
-#include "Errors.h"
-#include "PreparedFile.h"
-#include "ReportExport.h"
+#include "base/Dialogs.h"
+#include "base/Errors.h"
+#include "reports/engine/PreparedFile.h"
+#include "reports/engine/ReportExport.h"
 
 #include <QAction>
 #include <QFileInfo>
