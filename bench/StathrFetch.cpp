@@ -1,6 +1,7 @@
 // Full fetch of a million-row hourly statistics table: through the Firebird layer (every column
 // into a QVariant) and, for scale, by the server's own isql with its output thrown away.
 #include "db/Fb.h"
+#include "db/TransactionParams.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,7 @@ StathrDatabase &database() {
 void BM_LayerFullFetch(benchmark::State &state) {
     fb::Database db;
     db.attach(database().params());
-    fb::Transaction trn(db, {"read", "read_committed", "rec_version", "nowait"});
+    fb::Transaction trn(db, trnparams::readCommitted());
     trn.start();
     fb::Statement q(trn, "SELECT IDM, PERIOD, PERTYPE, DTBEG, DTEND, WES, WNUM, IDPROD, IDBRIG, "
                          "IDBATCH FROM STATHR");

@@ -1,6 +1,6 @@
 #include "app/MenuRights.h"
 
-#include "app/Session.h"
+#include "session/Session.h"
 
 MenuVisibility MenuVisibilityByRights() {
     MenuVisibility v;

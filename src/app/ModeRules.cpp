@@ -1,8 +1,8 @@
 #include "app/ModeRules.h"
 
-#include "app/ReadQuery.h"
-#include "app/Session.h"
 #include "db/DataMod.h"
+#include "db/ReadQuery.h"
+#include "session/Session.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "app/UserCheck.h"
 
-#include "app/ReadQuery.h"
 #include "base/PasswordHash.h"
 #include "db/DataMod.h"
+#include "db/ReadQuery.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "app/connecting.h"
 
-#include "app/Session.h"
 #include "app/UserCheck.h"
 #include "app/globals.h"
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "db/DataMod.h"
 #include "db/schema/WesDBCheck.h"
+#include "session/Session.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MenuRights.h"
+#include "session/SessionHooks.h"
 
 #include <QString>
 
@@ -21,14 +22,6 @@ class SessionFrontEnd {
     virtual void LogoutViews() = 0;
     virtual void ShowConnected(const MenuVisibility &menus) = 0;
     virtual void ShowDisconnected() = 0;
-};
-
-// Work of other parts of the program that runs at fixed points of the sequences; an empty
-// function is skipped.
-struct SessionHooks {
-    std::function<void()> connectDataClient;    // after login, before anything is loaded
-    std::function<void()> disconnectDataClient; // after the views were cleared
-    std::function<void()> loadReportVariables;  // with the user's modules and rights
 };
 
 // The process-wide data client started after login and stopped after logout, showing its

@@ -23,8 +23,6 @@ struct Globals {
     bool CanMoveForm = true;
     int StyleNumber = 0;
     ConnectionSettings connection;
-    // Stops a data refresh from starting again while one runs.
-    bool RefreshInProgress = false;
 };
 
 Globals &globals();

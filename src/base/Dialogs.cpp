@@ -2,6 +2,8 @@
 
 #include "base/ScriptedDialogs.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 std::unique_ptr<Dialogs> &installed() {
@@ -27,6 +29,8 @@ void Dialogs::error(const QString &text) { instance().message(text, Kind::Error,
 void Dialogs::warning(const QString &text) { instance().message(text, Kind::Warning, Ok); }
 
 void Dialogs::info(const QString &text) { instance().message(text, Kind::Information, Ok); }
+
+void Dialogs::show(const QString &text) { instance().message(text, Kind::Plain, Ok); }
 
 bool Dialogs::confirm(const QString &text) {
     return instance().message(text, Kind::Confirmation, Yes | No) == ResultYes;
@@ -54,6 +58,8 @@ QString Dialogs::captionOf(Kind kind) {
         return QStringLiteral("Информация");
     case Kind::Confirmation:
         return QStringLiteral("Подтверждение");
+    case Kind::Plain:
+        return QCoreApplication::applicationName();
     case Kind::Custom:
         break;
     }

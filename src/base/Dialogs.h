@@ -10,7 +10,8 @@
 // every box with its default and writes messages to stderr.
 class Dialogs {
   public:
-    enum class Kind { Warning, Error, Information, Confirmation, Custom };
+    // Plain: the platform's simple message box, captioned with the application's name.
+    enum class Kind { Warning, Error, Information, Confirmation, Custom, Plain };
 
     // Button sets are OR-ed from these flags.
     enum Button {
@@ -62,11 +63,12 @@ class Dialogs {
     static void error(const QString &text);   // Error box, OK
     static void warning(const QString &text); // Warning box, OK
     static void info(const QString &text);    // Information box, OK
+    static void show(const QString &text);    // Plain box, OK
     static bool confirm(const QString &text); // Confirmation box, Yes/No; true for Yes
 
     // The result number of one button flag; the first (lowest) flag of a set for a set.
     static int resultOf(int buttons);
 
-    // The message window's caption for a kind; empty for Custom.
+    // The message window's caption for a kind; empty for Custom, the application's name for Plain.
     static QString captionOf(Kind kind);
 };

@@ -4,6 +4,7 @@
 #include "base/SecretBox.h"
 #include "db/ExpandDBName.h"
 #include "db/GenerateId.h"
+#include "db/TransactionScope.h"
 
 using trnparams::readCommitted;
 using trnparams::writeConcurrency;
@@ -146,15 +147,8 @@ bool Tdm::ConnectExtraDatabases(const QString &aliases, bool startTransaction) {
 }
 
 void Tdm::CommitExtraDatabases() {
-    for (const auto &rec : extra_) {
-        if (!rec->transaction->isActive())
-            continue;
-        try {
-            rec->transaction->commit();
-        } catch (const Error &) {
-            rec->transaction->rollback();
-        }
-    }
+    for (const auto &rec : extra_)
+        fb::CommitOrRollback(*rec->transaction);
 }
 
 // Moving the statement prepares its last text again on the other database, where it may not

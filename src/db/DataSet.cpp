@@ -2,6 +2,7 @@
 
 #include "db/Fb.h"
 #include "db/GenerateId.h"
+#include "db/TransactionScope.h"
 
 #include <QSet>
 
@@ -68,30 +69,25 @@ void DataSet::bind(fb::Statement &st, const DataSetRow *row) const {
 }
 
 void DataSet::load() {
-    if (!read_.isActive())
-        read_.start();
-    try {
-        fb::Statement st(read_, selectSql_);
-        bind(st, nullptr);
-        st.execute();
-        QStringList fields;
-        for (int i = 0; i < st.columnCount(); ++i)
-            fields.append(st.columnName(i));
-        QList<DataSetRow> rows;
-        while (st.fetch()) {
-            QVariantList values;
-            values.reserve(fields.size());
-            for (int i = 0; i < fields.size(); ++i)
-                values.append(st.value(i));
-            rows.append(DataSetRow(fields, values));
-        }
-        read_.commit();
-        fields_ = fields;
-        rows_ = rows;
-    } catch (...) {
-        read_.rollback();
-        throw;
+    fb::TransactionScope scope(read_);
+    fb::Statement st(read_, selectSql_);
+    bind(st, nullptr);
+    st.execute();
+    QStringList fields;
+    for (int i = 0; i < st.columnCount(); ++i)
+        fields.append(st.columnName(i));
+    QList<DataSetRow> rows;
+    while (st.fetch()) {
+        QVariantList values;
+        values.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            values.append(st.value(i));
+        rows.append(DataSetRow(fields, values));
     }
+    st.close();
+    scope.commit();
+    fields_ = fields;
+    rows_ = rows;
 }
 
 void DataSet::open() {
@@ -121,15 +117,8 @@ void DataSet::close() {
     rows_.clear();
     current_ = -1;
     pending_ = before_ = DataSetRow();
-    for (fb::Transaction *trn : {&read_, &write_}) {
-        if (!trn->isActive())
-            continue;
-        try {
-            trn->commit();
-        } catch (const Error &) {
-            trn->rollback();
-        }
-    }
+    for (fb::Transaction *trn : {&read_, &write_})
+        fb::CommitOrRollback(*trn);
     setState(State::Inactive);
     emit reset();
 }
@@ -221,24 +210,18 @@ void DataSet::edit() {
 }
 
 void DataSet::runWrite(const QString &sql, const DataSetRow &row, DataSetRow *returned) {
-    if (!write_.isActive())
-        write_.start();
-    try {
-        fb::Statement st(write_, sql);
-        bind(st, &row);
-        st.execute();
-        if (returned && st.columnCount() > 0 && st.fetch()) {
-            for (int i = 0; i < st.columnCount(); ++i) {
-                if (returned->hasField(st.columnName(i)))
-                    returned->setValue(st.columnName(i), st.value(i));
-            }
+    fb::TransactionScope scope(write_);
+    fb::Statement st(write_, sql);
+    bind(st, &row);
+    st.execute();
+    if (returned && st.columnCount() > 0 && st.fetch()) {
+        for (int i = 0; i < st.columnCount(); ++i) {
+            if (returned->hasField(st.columnName(i)))
+                returned->setValue(st.columnName(i), st.value(i));
         }
-        st.close();
-        write_.commit();
-    } catch (...) {
-        write_.rollback();
-        throw;
     }
+    st.close();
+    scope.commit();
 }
 
 void DataSet::post() {

@@ -1,9 +1,11 @@
 #include "db/FbDatabase.h"
 
+#include "base/ExitSignals.h"
 #include "db/FbApi.h"
 #include "db/FbError.h"
 #include "db/FbStatement.h"
 #include "db/FbTransaction.h"
+#include "db/TransactionParams.h"
 
 #include <algorithm>
 
@@ -13,7 +15,7 @@ using namespace detail;
 
 namespace {
 
-const QStringList kMetadataRead = {"read", "read_committed", "rec_version", "nowait"};
+const QStringList kMetadataRead = trnparams::readCommitted();
 
 // An IXpbBuilder that is disposed however the building ends.
 struct Dpb {
@@ -48,6 +50,10 @@ void Database::create(const ConnectParams &p, const QString &defaultCharset, int
 void Database::open(const ConnectParams &p, bool createFile, const QString &charset, int pageSize) {
     if (att_)
         throw Error(QStringLiteral("The database is already attached"));
+    // The client library takes over SIGINT and SIGTERM when it loads and attaches, failed or not.
+    struct ReassertExitSignals {
+        ~ReassertExitSignals() { ExitSignals::Reinstall(); }
+    } reassert;
     Status st;
     Dpb dpb(st);
     const QByteArray name = p.database.toUtf8();
@@ -73,6 +79,17 @@ void Database::open(const ConnectParams &p, bool createFile, const QString &char
                           : provider()->attachDatabase(s, name.constData(), length, buffer);
     });
     params_ = p;
+}
+
+void ShutdownClient() {
+    Status st;
+    try {
+        // fb_shutrsn_signal of the legacy API header.
+        constexpr int ShutdownBySignal = -5;
+        provider()->shutdown(st.get(), 0, ShutdownBySignal);
+    } catch (const Firebird::FbException &) {
+        // Ending anyway: what could not be closed the server cleans up.
+    }
 }
 
 void Database::detach() {

@@ -25,6 +25,10 @@ struct ConnectParams {
     QString clientLibrary;
 };
 
+// Closes every attachment of the process at once, for a program stopped by a signal that must
+// not leave its connections to time out on the server.
+void ShutdownClient();
+
 // One attachment. The destructor detaches; transactions and statements still alive at that
 // moment are rolled back and freed first, so nothing is left behind on the server.
 class Database {

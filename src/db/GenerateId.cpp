@@ -1,6 +1,7 @@
 #include "db/GenerateId.h"
 
 #include "db/Fb.h"
+#include "db/TransactionScope.h"
 
 #include <QRegularExpression>
 
@@ -11,18 +12,13 @@ qlonglong GenerateId(fb::Database &db, const QString &generator) {
         throw Error(QStringLiteral("GenerateId"));
 
     fb::Transaction trn(db);
-    trn.start();
-    try {
-        fb::Statement st(trn, "SELECT GEN_ID(" + generator + ",1) AS ID FROM RDB$DATABASE");
-        st.execute();
-        if (!st.fetch())
-            throw Error(QStringLiteral("GenerateId"));
-        const qlonglong id = st.value(0).toLongLong();
-        st.close();
-        trn.commit();
-        return id;
-    } catch (...) {
-        trn.rollback();
-        throw;
-    }
+    fb::TransactionScope scope(trn);
+    fb::Statement st(trn, "SELECT GEN_ID(" + generator + ",1) AS ID FROM RDB$DATABASE");
+    st.execute();
+    if (!st.fetch())
+        throw Error(QStringLiteral("GenerateId"));
+    const qlonglong id = st.value(0).toLongLong();
+    st.close();
+    scope.commit();
+    return id;
 }

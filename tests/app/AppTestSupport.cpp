@@ -1,12 +1,12 @@
 #include "tests/app/AppTestSupport.h"
 
-#include "app/Session.h"
 #include "app/globals.h"
 #include "base/IniFile.h"
 #include "base/PasswordHash.h"
 #include "base/SecretBox.h"
 #include "db/Fb.h"
 #include "db/schema/PlantSchema.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The message window: its sizes, button placement and results.
 #include "tests/app/AppTestSupport.h"
 
-#include "app/ui/InfoDlg.h"
-#include "app/ui/WindowDialogs.h"
+#include "uikit/InfoDlg.h"
+#include "uikit/WindowDialogs.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 // values and what the rights show.
 #include "tests/app/AppTestSupport.h"
 
-#include "app/Session.h"
 #include "app/globals.h"
 #include "app/ui/EmptyModeView.h"
 #include "app/ui/UserLogin.h"
 #include "app/ui/main.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,6 +93,7 @@ TEST_F(LoginTest, SupervisorLogsInAndOutThroughTheMainWindow) {
     EXPECT_FALSE(form->acSetupConnect->isEnabled());
     EXPECT_TRUE(form->acDisconnect->isEnabled());
     EXPECT_EQ(form->btConnect->toolTip(), "Отключение от базы данных");
+    EXPECT_EQ(form->btConnect->statusTip(), "Отключение от базы данных");
     EXPECT_FALSE(form->tbMain->isHidden());
     EXPECT_TRUE(shown(form->mnActions));
     // User 1 administers even without a single USERPREV row.
@@ -113,6 +114,7 @@ TEST_F(LoginTest, SupervisorLogsInAndOutThroughTheMainWindow) {
     EXPECT_FALSE(shown(form->mnAdm));
     EXPECT_TRUE(form->acConnect->isEnabled());
     EXPECT_EQ(form->btConnect->toolTip(), "Подключение к базе данных");
+    EXPECT_EQ(form->btConnect->statusTip(), "Подключение к базе данных");
 }
 
 TEST_F(LoginTest, RightsDecideMenusAndModeButtons) {
@@ -143,6 +145,8 @@ TEST_F(LoginTest, RightsDecideMenusAndModeButtons) {
         EXPECT_EQ(form->modeAction(Mode::CtrlModules)->isVisible(), c.ctrl);
         EXPECT_FALSE(form->modeAction(Mode::Trends)->isVisible());
         EXPECT_FALSE(form->miExport->isVisible());
+        // Nothing to drop down without the export item: no arrow on "Печать".
+        EXPECT_EQ(form->btPrint->menu(), nullptr);
         form->acDisconnect->trigger();
         QApplication::processEvents();
     }

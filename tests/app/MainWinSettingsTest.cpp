@@ -3,9 +3,9 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/globals.h"
-#include "app/ui/ModeView.h"
 #include "app/ui/main.h"
 #include "base/IniFile.h"
+#include "uikit/ModeView.h"
 
 #include <QApplication>
 #include <QPalette>

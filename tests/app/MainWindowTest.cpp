@@ -4,13 +4,17 @@
 
 #include "app/globals.h"
 #include "app/ui/EmptyModeView.h"
+#include "app/ui/Program.h"
 #include "app/ui/main.h"
+#include "uikit/Refresh.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStatusTipEvent>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -108,13 +112,13 @@ TEST_F(MainWindowTest, SecondRefreshWhileOneRunsDoesNothing) {
     form->modeAction(Mode::Reports)->trigger();
     bool guardSeen = false;
     view(Mode::Reports)->onRefresh = [&] {
-        guardSeen = globals().RefreshInProgress;
+        guardSeen = RefreshInProgress();
         form->acDataUpdate->trigger(); // a second click while the report is being prepared
     };
     form->acDataUpdate->trigger();
     EXPECT_EQ(view(Mode::Reports)->refreshes, 1);
     EXPECT_TRUE(guardSeen);
-    EXPECT_FALSE(globals().RefreshInProgress);
+    EXPECT_FALSE(RefreshInProgress());
     view(Mode::Reports)->onRefresh = nullptr;
     form->acDataUpdate->trigger();
     EXPECT_EQ(view(Mode::Reports)->refreshes, 2);
@@ -128,6 +132,46 @@ TEST_F(MainWindowTest, KeyReleaseReachesTheViewsOnce) {
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
     QApplication::sendEvent(target, &release);
     EXPECT_EQ(view(Mode::Trends)->keys, QList<int>{Qt::Key_F5});
+}
+
+TEST_F(MainWindowTest, MenuItemsSharedWithToolbarDropDownsStayPlainItems) {
+    form->modeAction(Mode::Reports)->trigger();
+    for (QAction *item : {form->acPrint, form->acAdmModules, form->acAdmReps})
+        EXPECT_EQ(item->menu(), nullptr) << item->text().toStdString();
+    ASSERT_TRUE(form->mnActions->actions().contains(form->acPrint));
+    form->acPrint->trigger(); // what choosing "Действия" -> "Печать" does
+    EXPECT_EQ(view(Mode::Reports)->prints, 1);
+    // The drop-down stays on the toolbar button.
+    ASSERT_NE(form->btPrint->menu(), nullptr);
+    EXPECT_TRUE(form->btPrint->menu()->actions().contains(form->miExport));
+}
+
+TEST_F(MainWindowTest, HintsUseTheTextPanelAndKeepTheUser) {
+    form->stUser->setText("Supervisor");
+    SetStatusText("Подключение к серверу данных...");
+    QStatusTipEvent hover("Обновить данные из базы данных");
+    QApplication::sendEvent(form.get(), &hover);
+    EXPECT_EQ(form->stText->text(), "Обновить данные из базы данных");
+    EXPECT_EQ(form->stUser->text(), "Supervisor");
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(form.get(), &leave);
+    EXPECT_EQ(form->stText->text(), "Подключение к серверу данных...");
+}
+
+TEST_F(MainWindowTest, ModeButtonsShowTheirCaptions) {
+    for (Mode mode : AllModes) {
+        auto *button =
+            qobject_cast<QToolButton *>(form->tbMain->widgetForAction(form->modeAction(mode)));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+}
+
+TEST_F(MainWindowTest, WindowCaptionsGetNothingAppended) {
+    // Qt appends the display name (by default the application name) to every window title.
+    ConfigureApplication();
+    Dialogs::install(std::make_unique<ScriptedDialogs>());
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString());
 }
 
 TEST_F(MainWindowTest, StatusTextGoesToTheSecondPanel) {

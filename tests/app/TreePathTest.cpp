@@ -1,6 +1,6 @@
 #include "tests/app/AppTestSupport.h"
 
-#include "app/ui/TreePath.h"
+#include "uikit/TreePath.h"
 
 #include <QTreeWidget>
 

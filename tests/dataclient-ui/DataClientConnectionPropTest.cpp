@@ -107,7 +107,7 @@ TEST_F(ConnectionForm, TestReportsTheLinkOfEitherProtocol) {
             const ScriptedDialogs::Record &shown = dialogs->records.first();
             EXPECT_EQ(shown.text, reachable ? "Тест подключения выполнен успешно!"
                                             : "Подключения не выполнено");
-            EXPECT_EQ(shown.kind, reachable ? Dialogs::Kind::Custom : Dialogs::Kind::Error);
+            EXPECT_EQ(shown.kind, reachable ? Dialogs::Kind::Plain : Dialogs::Kind::Error);
             EXPECT_EQ(shown.buttons, Dialogs::Ok);
             // The test leaves nothing running: a second one behaves the same.
             form.btTest->click();

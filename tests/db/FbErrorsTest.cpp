@@ -1,3 +1,4 @@
+#include "db/TransactionParams.h"
 #include "tests/db/FbTestDatabase.h"
 
 namespace {
@@ -19,7 +20,7 @@ TEST_P(FbErrors, ServerErrorsCarryItsTextAndLeaveTheTransactionUsable) {
         {"SELECT * FROM NO_SUCH_TABLE", "Table unknown", -204},
         {"INSERT INTO U VALUES ('x')", "conversion error", -413},
     };
-    fb::Transaction trn(db, {"write", "concurrency", "nowait"});
+    fb::Transaction trn(db, trnparams::writeConcurrency());
     for (const ErrorCase &c : cases) {
         SCOPED_TRACE(c.sql);
         trn.start();

@@ -1,3 +1,4 @@
+#include "db/TransactionParams.h"
 #include "tests/db/FbTestDatabase.h"
 
 namespace {
@@ -67,8 +68,8 @@ TEST_P(FbLifecycle, ObjectsMayDieInAnyOrder) {
 TEST_P(FbLifecycle, StatementMovesBetweenAttachments) {
     auto other = attachAgain();
     other->executeImmediate("INSERT INTO T VALUES (3)");
-    fb::Transaction main(db, {"read", "read_committed", "rec_version", "nowait"});
-    fb::Transaction extra(*other, {"read", "read_committed", "rec_version", "nowait"});
+    fb::Transaction main(db, trnparams::readCommitted());
+    fb::Transaction extra(*other, trnparams::readCommitted());
     main.start();
     extra.start();
     fb::Statement q(main, "SELECT COUNT(*) FROM T");

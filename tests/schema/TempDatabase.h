@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Fb.h"
+#include "db/TransactionParams.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ class TempDatabase {
 
 // Runs a query in its own read transaction and returns the first column of the first row.
 inline QVariant Scalar(fb::Database &db, const QString &sql, const QVariantList &args = {}) {
-    fb::Transaction trn(db, {"read", "read_committed", "rec_version", "nowait"});
+    fb::Transaction trn(db, trnparams::readCommitted());
     trn.start();
     fb::Statement q(trn);
     const QVariant value = q.scalar(sql, args);
@@ -35,7 +36,7 @@ inline QVariant Scalar(fb::Database &db, const QString &sql, const QVariantList 
 
 // Every row of a query, each as its list of values.
 inline QList<QVariantList> Rows(fb::Database &db, const QString &sql) {
-    fb::Transaction trn(db, {"read", "read_committed", "rec_version", "nowait"});
+    fb::Transaction trn(db, trnparams::readCommitted());
     trn.start();
     fb::Statement q(trn, sql);
     q.execute();

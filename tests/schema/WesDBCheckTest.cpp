@@ -1,4 +1,5 @@
 #include "db/schema/WesDBCheck.h"
+#include "db/TransactionParams.h"
 #include "db/schema/PlantSchema.h"
 #include "db/schema/WesDBSeeds.h"
 #include "tests/schema/TempDatabase.h"
@@ -21,7 +22,7 @@ class OldPlantDatabase : public ::testing::Test {
 
     // Runs the check on a write statement as the connection does; returns what it ran.
     QStringList check() {
-        fb::Transaction trnWrite(db, {"write", "concurrency", "nowait"});
+        fb::Transaction trnWrite(db, trnparams::writeConcurrency());
         fb::Statement WrQuery(trnWrite);
         QStringList ran;
         CheckDatabase(WrQuery, [&](const QString &s) { ran << s; });
@@ -179,7 +180,7 @@ TEST_F(OldPlantDatabase, ExistenceTestsIgnoreCase) {
 }
 
 TEST_F(OldPlantDatabase, ExecDDLCommitsOrRollsBack) {
-    fb::Transaction trnWrite(db, {"write", "concurrency", "nowait"});
+    fb::Transaction trnWrite(db, trnparams::writeConcurrency());
     fb::Statement WrQuery(trnWrite);
     EXPECT_TRUE(ExecDDL(WrQuery, "CREATE TABLE T1 (A INTEGER)"));
     EXPECT_FALSE(trnWrite.isActive());

@@ -2,6 +2,7 @@
 #include "base/IniFile.h"
 #include "base/SecretBox.h"
 #include "db/Fb.h"
+#include "db/TransactionParams.h"
 #include "db/schema/WesDBCheck.h"
 #include "gravoltctl/Command.h"
 
@@ -68,7 +69,7 @@ int checkDb(const QStringList &args) {
         err << e.text() << '\n';
         return 1;
     }
-    fb::Transaction trnWrite(db, {"write", "concurrency", "nowait"});
+    fb::Transaction trnWrite(db, trnparams::writeConcurrency());
     fb::Statement WrQuery(trnWrite);
     CheckDatabase(WrQuery);
     out << WesVersionKey << '=' << ReadDatabaseVersion(WrQuery) << '\n';

@@ -1,10 +1,14 @@
 #include "gravoltctl/Command.h"
 
+#include "base/ExitSignals.h"
+#include "db/FbDatabase.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 bool CommandRegistry::add(const Command &command) {
@@ -33,6 +37,12 @@ static const Command *find(const char *name) {
 }
 
 int main(int argc, char **argv) {
+    // A stopped command ends at once with the shell's code for the signal, but closes its
+    // attachments first so the server does not hold them until they time out.
+    ExitSignals::RouteToThread([](int signal) {
+        fb::ShutdownClient();
+        std::_Exit(128 + signal);
+    });
     const Command *command = argc > 1 ? find(argv[1]) : nullptr;
     if (!command) {
         QCoreApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "plantsim/PlantDatabase.h"
 
 #include "db/Fb.h"
+#include "db/TransactionParams.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -11,7 +12,7 @@ constexpr int CounterModuleType = 22;
 
 // Runs a read-only query and hands every row to f.
 template <class F> void forEachRow(fb::Database &db, const QString &sql, F &&f) {
-    fb::Transaction trn(db, {"read", "read_committed", "rec_version", "nowait"});
+    fb::Transaction trn(db, trnparams::readCommitted());
     trn.start();
     fb::Statement q(trn, sql);
     q.execute();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/ModeView.h"
+#include "uikit/ModeView.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "app/ui/ModeView.h"
+#include "app/ui/ModeViews.h"
 
 #include "app/ModeRules.h"
-#include "app/Session.h"
 #include "app/ui/EmptyModeView.h"
 #include "db/DataMod.h"
+#include "session/Session.h"
 
 std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     auto view = [parent](const char *title, bool withTree, std::function<bool()> rule) {
@@ -27,3 +27,5 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     }
     return nullptr;
 }
+
+WindowOpener FeatureWindow(WindowItem) { return {}; }

@@ -1,9 +1,8 @@
 #include "app/ui/main.h"
 
-#include "app/Session.h"
 #include "app/Settings.h"
 #include "app/globals.h"
-#include "app/ui/InfoDlg.h"
+#include "app/ui/AboutBox.h"
 #include "app/ui/SetupCnnct.h"
 #include "app/ui/Styles.h"
 #include "app/ui/UserLogin.h"
@@ -11,11 +10,15 @@
 #include "base/ErrorLog.h"
 #include "base/IniFile.h"
 #include "base/ProgramFolder.h"
+#include "base/StatusText.h"
 #include "dataclient/DataClientGlobal.h"
 #include "dataclient/hubTcpClient.h"
 #include "dataclient/ui/DataClientConnectionProp.h"
 #include "dataclient/ui/DataClientProps.h"
 #include "db/DataMod.h"
+#include "session/Session.h"
+#include "uikit/MainWindow.h"
+#include "uikit/Refresh.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -24,8 +27,10 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,40 +47,48 @@ QIcon icon(const char *name) {
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
 }
 
+// The hint shows as the tooltip and, while the pointer is over the item, in the status bar.
+void setHint(QAction *action, const QString &hint) {
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+}
+
 QAction *makeAction(QObject *parent, const QString &text, const QString &hint,
                     const char *iconName = nullptr) {
     auto *action = new QAction(text, parent);
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
+    setHint(action, hint);
     if (iconName)
         action->setIcon(icon(iconName));
     return action;
 }
 
-// A toolbar button with a drop-down menu of further actions.
-void addDropDownButton(QToolBar *bar, QAction *action, const QList<QAction *> &menuActions) {
+// A toolbar button for action with a drop-down menu of further actions. The menu belongs to the
+// button, not to the action, so the same action stays a plain item of the main menu.
+QToolButton *addDropDownButton(QToolBar *bar, QAction *action,
+                               const QList<QAction *> &menuActions) {
     auto *menu = new QMenu(bar);
     menu->addActions(menuActions);
-    action->setMenu(menu);
-    bar->addAction(action);
-    if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
-        button->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *button = new QToolButton(bar);
+    button->setDefaultAction(action);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setToolButtonStyle(bar->toolButtonStyle());
+    button->setIconSize(bar->iconSize());
+    QObject::connect(bar, &QToolBar::toolButtonStyleChanged, button,
+                     &QToolButton::setToolButtonStyle);
+    bar->addWidget(button);
+    return button;
 }
 
 } // namespace
 
 TForm1 *MainForm() { return mainForm; }
 
-void SetStatusText(const QString &text) {
-    if (mainForm)
-        mainForm->SetStatusText(text);
-}
-
 TForm1::TForm1(const QStringList &arguments, const ModeViewFactory &createView,
                std::optional<SessionHooks> hooks)
-    : hooks_(hooks ? std::move(*hooks)
-                   : DefaultSessionHooks([this](const QString &text) { SetStatusText(text); })) {
+    : hooks_(hooks ? std::move(*hooks) : DefaultSessionHooks(::SetStatusText)) {
     mainForm = this;
+    RegisterMainWindow(this);
     setWindowIcon(icon("gravolt"));
     const QString tempFiles = ProgramFolder() + QStringLiteral("TempFiles");
     if (!QDir().mkpath(tempFiles))
@@ -95,12 +108,15 @@ TForm1::TForm1(const QStringList &arguments, const ModeViewFactory &createView,
     tbAdmin->hide();
     ShowDisconnected();
     applyStyle();
-    globals().RefreshInProgress = false;
+    previousStatusSink_ =
+        InstallStatusSink([this](const QString &text) { TForm1::SetStatusText(text); });
+    SetRefreshAction(acDataUpdate);
     qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
+    InstallStatusSink(std::move(previousStatusSink_));
     WriteSettings();
     if (mainForm == this)
         mainForm = nullptr;
@@ -194,6 +210,28 @@ void TForm1::createActions() {
     connect(acDataUpdate, &QAction::triggered, this, &TForm1::acDataUpdateExecute);
     connect(miExport, &QAction::triggered, this, &TForm1::ExportClick);
     connect(mnAbout, &QAction::triggered, this, &TForm1::mnAboutClick);
+
+    const std::pair<QAction *, WindowItem> featureItems[] = {
+        {acAdmSmenas, WindowItem::Shifts},
+        {acAdmModules, WindowItem::Modules},
+        {acAdmModGroups, WindowItem::ModuleGroups},
+        {mnSprPair, WindowItem::ModulePairs},
+        {mnSprProductTag, WindowItem::ProductTags},
+        {acAdmReportVars, WindowItem::ReportVariables},
+        {acAdmReps, WindowItem::ReportEditor},
+        {acAdmTrends, WindowItem::TrendEditor},
+        {acAdmUsers, WindowItem::Users},
+        {acAdmScript, WindowItem::Scripts},
+        {miExtraDb, WindowItem::ExtraDatabases},
+        {mnuSprProduct, WindowItem::Products},
+        {mnuSprBrigada, WindowItem::Brigades},
+        {mnuSprModBrigProd, WindowItem::ModuleBrigadesProducts},
+        {btIdle, WindowItem::IdleTimes},
+        {btnBrigSmeni, WindowItem::BrigadeShifts},
+    };
+    for (const auto &[action, item] : featureItems)
+        if (WindowOpener open = FeatureWindow(item))
+            connect(action, &QAction::triggered, this, [this, open] { open(this); });
 }
 
 void TForm1::createMenus() {
@@ -256,13 +294,9 @@ void TForm1::createToolBars() {
         tbMain->addAction(modeActions_[index(mode)]);
     tbMain->addActions({btIdle, btnBrigSmeni});
     tbMain->addSeparator();
-    addDropDownButton(tbMain, acPrint, {miExport});
+    btPrint = addDropDownButton(tbMain, acPrint, {miExport});
+    printMenu_ = btPrint->menu();
     tbMain->addAction(acDataUpdate);
-    // Long captions would push the bar off a small window; those buttons show their picture.
-    for (QAction *wide : {modeAction(Mode::Maintenance), modeAction(Mode::CtrlModules), btIdle,
-                          btnBrigSmeni, modeAction(Mode::DynGraf)})
-        if (auto *button = qobject_cast<QToolButton *>(tbMain->widgetForAction(wide)))
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     tbAdmin = makeBar(QStringLiteral("Администрирование"), Qt::ToolButtonIconOnly);
     addDropDownButton(tbAdmin, acAdmModules, {acAdmModGroups});
@@ -380,8 +414,20 @@ void TForm1::WriteSettings() {
 }
 
 void TForm1::SetStatusText(const QString &text) {
+    statusText_ = text;
     stText->setText(text);
     statusBar()->repaint();
+}
+
+bool TForm1::event(QEvent *event) {
+    // A hint takes the text panel while the pointer is over its item and gives it back after;
+    // the user panel stays (Qt's own tip display would blank both).
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        stText->setText(tip.isEmpty() ? statusText_ : tip);
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TForm1::setUserPanel(const QString &name) {
@@ -446,14 +492,12 @@ void TForm1::miSetupHubSvrTcpClick() {
 }
 
 void TForm1::acDataUpdateExecute() {
-    Globals &g = globals();
-    if (g.RefreshInProgress)
+    const RefreshScope refresh;
+    if (!refresh.entered())
         return;
-    g.RefreshInProgress = true;
     for (Mode mode : {Mode::Reports, Mode::Trends, Mode::Maintenance})
         if (modeShown(mode))
             view(mode)->RefreshData();
-    g.RefreshInProgress = false;
 }
 
 void TForm1::acPrintExecute() {
@@ -505,6 +549,8 @@ void TForm1::ShowConnected(const MenuVisibility &menus) {
     mnSpr->menuAction()->setVisible(menus.dictionaries());
     mnAdm->menuAction()->setVisible(menus.administration);
     miExport->setVisible(menus.exportReport);
+    // Without the export item the drop-down would open an empty menu.
+    btPrint->setMenu(menus.exportReport ? printMenu_ : nullptr);
     tbMain->show();
     tbAdmin->setVisible(menus.administration);
     acConnect->setEnabled(false);
@@ -512,7 +558,7 @@ void TForm1::ShowConnected(const MenuVisibility &menus) {
     acSetupConnect->setEnabled(false);
     acDisconnect->setEnabled(true);
     btConnect->setIcon(icon("disconnect"));
-    btConnect->setToolTip(QStringLiteral("Отключение от базы данных"));
+    setHint(btConnect, QStringLiteral("Отключение от базы данных"));
     setUserPanel(session().CurrentUserName);
 }
 
@@ -527,7 +573,7 @@ void TForm1::ShowDisconnected() {
     acDisconnect->setEnabled(false);
     setUserPanel(QString());
     btConnect->setIcon(icon("connect"));
-    btConnect->setToolTip(QStringLiteral("Подключение к базе данных"));
+    setHint(btConnect, QStringLiteral("Подключение к базе данных"));
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

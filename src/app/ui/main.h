@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/connecting.h"
-#include "app/ui/ModeView.h"
+#include "app/ui/ModeViews.h"
+#include "base/StatusText.h"
 
 #include <QMainWindow>
 
@@ -62,10 +63,12 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     QAction *btConnect, *btIdle, *btnBrigSmeni;
     QMenu *mnUser, *mnActions, *mnSpr, *mnAdm;
     QToolBar *tbConnect, *tbMain, *tbAdmin;
+    QToolButton *btPrint;
     QLabel *stUser, *stText;
     QWidget *pnlDefault, *pnlNothing;
 
   protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -96,10 +99,10 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     QActionGroup *styleGroup_ = nullptr;
     SessionHooks hooks_;
     std::unique_ptr<Connecting> connecting_;
+    StatusSink previousStatusSink_;
+    QString statusText_; // what SetStatusText last showed, back after a hint
+    QMenu *printMenu_ = nullptr;
 };
 
 // The main window of the running program (null before it exists).
 TForm1 *MainForm();
-
-// SetStatusText of the main window; nothing when there is none.
-void SetStatusText(const QString &text);

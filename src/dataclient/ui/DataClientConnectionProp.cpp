@@ -129,8 +129,7 @@ void TDataClientConnectionPropForm::btTestClick() {
     if (!client_)
         return;
     if (testConnection())
-        Dialogs::instance().message(QStringLiteral("Тест подключения выполнен успешно!"),
-                                    Dialogs::Kind::Custom, Dialogs::Ok);
+        Dialogs::show(QStringLiteral("Тест подключения выполнен успешно!"));
     else
         Dialogs::instance().message(QStringLiteral("Подключения не выполнено"),
                                     Dialogs::Kind::Error, Dialogs::Ok);

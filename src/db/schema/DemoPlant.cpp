@@ -2,6 +2,7 @@
 
 #include "base/PasswordHash.h"
 #include "db/Fb.h"
+#include "db/TransactionParams.h"
 #include "db/schema/DemoLayout.h"
 #include "db/schema/DemoMaintenance.h"
 #include "db/schema/DemoRows.h"
@@ -20,9 +21,6 @@ struct DemoUser {
     QList<int> modules;      // visible
     QList<int> inputModules; // visible and open to manual input
 };
-
-// Right 20 is not seeded by the upgrade; plants that comment idle times list it themselves.
-constexpr int IdleCommentsRight = 20;
 
 QList<int> modulesWhere(bool (*keep)(const DemoModule &)) {
     QList<int> ids;
@@ -65,8 +63,8 @@ class ConfigurationWriter {
                 {i + 1, QString("Бригада №%1").arg(i + 1), QString("Мастер ") + masters[i], i + 1});
 
         RowInserter rights(trn_, "PREVILEGS", {"IDPREV", "NAME", "INFO"});
-        rights.add({IdleCommentsRight, QString("Простои"),
-                    QString("Комментарии к простоям оборудования")});
+        rights.add(
+            {Right::IdleTimes, QString("Простои"), QString("Комментарии к простоям оборудования")});
     }
 
     void writeSchedules() {
@@ -156,28 +154,31 @@ class ConfigurationWriter {
              {},
              {},
              {},
-             {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 100},
+             {Right::Brigades, Right::Products, Right::AssignBrigades, Right::AssignProducts,
+              Right::BrigadeSetup, Right::DynGraf, Right::ManualInput, Right::CtrlModules,
+              Right::Maintenance, Right::IdleTimes, Right::ExportReport},
              all,
              weighed},
             {2,
              QString("Оператор"),
              QString("Оператор весовой"),
              "1234",
-             {16, 17, 18},
+             {Right::DynGraf, Right::ManualInput, Right::CtrlModules},
              {1, 2, 3, 4, 5, 6, 8, 10, 12, 13},
              {1, 2, 3}},
             {3,
              QString("Технолог"),
              QString("Технолог производства"),
              "1234",
-             {11, 12, 13, 14, 15, IdleCommentsRight, 100},
+             {Right::Brigades, Right::Products, Right::AssignBrigades, Right::AssignProducts,
+              Right::BrigadeSetup, Right::IdleTimes, Right::ExportReport},
              weighed,
              {}},
             {4,
              QString("Механик"),
              QString("Механик по ремонту оборудования"),
              "1234",
-             {19},
+             {Right::Maintenance},
              {},
              {}},
         };
@@ -201,7 +202,7 @@ class ConfigurationWriter {
 } // namespace
 
 void FillDemoPlant(fb::Database &db, const QDateTime &end, int days) {
-    fb::Transaction trn(db, {"write", "concurrency", "nowait"});
+    fb::Transaction trn(db, trnparams::writeConcurrency());
     trn.start();
     ConfigurationWriter(trn, end).write();
     FillDemoStatistics(trn, end, days);

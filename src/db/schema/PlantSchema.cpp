@@ -1,6 +1,7 @@
 #include "db/schema/PlantSchema.h"
 
 #include "db/Fb.h"
+#include "db/TransactionParams.h"
 #include "db/schema/WesDBCheck.h"
 
 #include <QRegularExpression>
@@ -175,7 +176,7 @@ const char *const MaintenanceTables[] = {
 
 // Runs the statements in one transaction: a new database pays for one commit, not one each.
 void runAll(fb::Database &db, const QStringList &statements) {
-    fb::Transaction trn(db, {"write", "concurrency", "nowait"});
+    fb::Transaction trn(db, trnparams::writeConcurrency());
     trn.start();
     fb::Statement q(trn);
     for (const QString &sql : statements) {
@@ -229,7 +230,7 @@ void CreatePlantDatabase(const fb::ConnectParams &p) {
     db.create(p);
     CreateBaseSchema(db);
     {
-        fb::Transaction trnWrite(db, {"write", "concurrency", "nowait"});
+        fb::Transaction trnWrite(db, trnparams::writeConcurrency());
         fb::Statement WrQuery(trnWrite);
         CheckDatabase(WrQuery);
     }

@@ -1,6 +1,7 @@
 #include "db/schema/WesDBCheck.h"
 
 #include "db/Fb.h"
+#include "db/TransactionScope.h"
 #include "db/schema/WesDBSeeds.h"
 
 #include <QVariantList>
@@ -95,14 +96,12 @@ class Checker {
 
     // Runs body in one write transaction; any error rolls it back and is otherwise ignored.
     template <typename Body> void inTransaction(Body body) {
-        fb::Transaction &trn = q_.transaction();
         try {
-            if (!trn.isActive())
-                trn.start();
+            fb::TransactionScope scope(q_.transaction());
             body();
-            trn.commit();
+            scope.commit();
         } catch (const Error &) {
-            trn.rollback();
+            // Rolled back by the scope; the step is retried at the next connection.
         }
     }
 
@@ -189,31 +188,25 @@ bool ColumnExists(fb::Database &db, const QString &table, const QString &column)
 }
 
 bool ExecDDL(fb::Statement &WrQuery, const QString &sql) {
-    fb::Transaction &trn = WrQuery.transaction();
     try {
-        if (!trn.isActive())
-            trn.start();
+        fb::TransactionScope scope(WrQuery.transaction());
         WrQuery.prepare(sql);
         WrQuery.execute();
-        trn.commit();
+        scope.commit();
         return true;
     } catch (const Error &) {
-        trn.rollback();
         return false;
     }
 }
 
 QString ReadDatabaseVersion(fb::Statement &WrQuery) {
-    fb::Transaction &trn = WrQuery.transaction();
     try {
-        if (!trn.isActive())
-            trn.start();
+        fb::TransactionScope scope(WrQuery.transaction());
         const QVariant value =
             WrQuery.scalar("SELECT VAL FROM REPO WHERE NAME = ?", {QLatin1String(WesVersionKey)});
-        trn.commit();
+        scope.commit();
         return value.toString();
     } catch (const Error &) {
-        trn.rollback();
         return {};
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/schema/Rights.h"
+
 #include <QString>
 
 #include <vector>
@@ -22,9 +24,6 @@ struct RightSeed {
 // In seeding order; id 22 appears twice and its later entry is the one that stays.
 const std::vector<ModuleTypeSeed> &BuiltInModuleTypes();
 const std::vector<RightSeed> &BuiltInRights();
-
-inline constexpr int SupervisorUserId = 1;
-inline constexpr const char *SupervisorUserName = "Supervisor";
 
 // Module types the live views pick modules by.
 inline constexpr int CounterModuleTypeId = 22; // the only type the dynamic graphs show

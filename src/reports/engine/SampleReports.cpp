@@ -1,6 +1,7 @@
 #include "reports/engine/SampleReports.h"
 
 #include "db/Fb.h"
+#include "db/TransactionParams.h"
 #include "reports/engine/ReportFile.h"
 
 #include <QDateTime>
@@ -27,36 +28,28 @@ const std::vector<SampleReport> &SampleReports() {
 QByteArray SampleDefinition(const SampleReport &sample) { return ReadWholeFile(sample.file); }
 
 void InstallSampleReports(fb::Database &db) {
-    fb::Transaction trn(db, {"write", "concurrency", "nowait"});
+    fb::Transaction trn(db, trnparams::writeConcurrency());
     trn.start();
-    try {
-        fb::Statement id(trn);
-        fb::Statement insert(trn,
-                             "INSERT INTO REPORTS (IDREP, NAME, DESCR, DTUPDATE, FRFILE, PRMLIST) "
-                             "VALUES (?, ?, ?, ?, ?, ?)");
-        fb::Statement grant(trn, "INSERT INTO USERREP (IDUSER, IDREP) SELECT IDUSER, ? FROM USERS");
-        const QDateTime stamp = QDateTime::currentDateTime();
-        for (const SampleReport &s : SampleReports()) {
-            const int idrep =
-                id.scalar("SELECT GEN_ID(GEN_REPORTS_ID, 1) FROM RDB$DATABASE").toInt();
-            insert.clearParams();
-            insert.setParam(0, idrep);
-            insert.setParam(1, s.name);
-            insert.setParam(2, s.descr);
-            insert.setParam(
-                3, QDateTime(stamp.date(), QTime(stamp.time().hour(), stamp.time().minute(),
-                                                 stamp.time().second())));
-            insert.setParam(4, SampleDefinition(s));
-            insert.setParam(5, s.prmList);
-            insert.execute();
-            grant.setParam(0, idrep);
-            grant.execute();
-        }
-        trn.commit();
-    } catch (...) {
-        trn.rollback();
-        throw;
+    fb::Statement id(trn);
+    fb::Statement insert(trn, "INSERT INTO REPORTS (IDREP, NAME, DESCR, DTUPDATE, FRFILE, PRMLIST) "
+                              "VALUES (?, ?, ?, ?, ?, ?)");
+    fb::Statement grant(trn, "INSERT INTO USERREP (IDUSER, IDREP) SELECT IDUSER, ? FROM USERS");
+    const QDateTime stamp = QDateTime::currentDateTime();
+    for (const SampleReport &s : SampleReports()) {
+        const int idrep = id.scalar("SELECT GEN_ID(GEN_REPORTS_ID, 1) FROM RDB$DATABASE").toInt();
+        insert.clearParams();
+        insert.setParam(0, idrep);
+        insert.setParam(1, s.name);
+        insert.setParam(2, s.descr);
+        insert.setParam(3, QDateTime(stamp.date(), QTime(stamp.time().hour(), stamp.time().minute(),
+                                                         stamp.time().second())));
+        insert.setParam(4, SampleDefinition(s));
+        insert.setParam(5, s.prmList);
+        insert.execute();
+        grant.setParam(0, idrep);
+        grant.execute();
     }
+    trn.commit();
 }
 
 } // namespace report

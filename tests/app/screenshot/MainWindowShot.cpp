@@ -4,13 +4,13 @@
 //   xvfb-run -a app_screenshot docs/main-window.png [style number]
 #include "app/globals.h"
 #include "app/ui/UserLogin.h"
-#include "app/ui/WindowDialogs.h"
 #include "app/ui/main.h"
 #include "base/IniFile.h"
 #include "db/DataMod.h"
 #include "db/Fb.h"
 #include "db/schema/DemoPlant.h"
 #include "db/schema/PlantSchema.h"
+#include "uikit/WindowDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>

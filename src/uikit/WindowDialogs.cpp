@@ -1,12 +1,19 @@
-#include "app/ui/WindowDialogs.h"
+#include "uikit/WindowDialogs.h"
 
-#include "app/ui/InfoDlg.h"
+#include "uikit/InfoDlg.h"
+#include "uikit/MainWindow.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMessageBox>
 
 int WindowDialogs::message(const QString &text, Kind kind, int buttons) {
+    if (kind == Kind::Plain) {
+        QMessageBox box(QMessageBox::NoIcon, captionOf(kind), text, QMessageBox::Ok, MainWindow());
+        box.exec();
+        return ResultOk;
+    }
     return ShowMessageDialog(text, kind, buttons);
 }
 

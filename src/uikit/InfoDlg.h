@@ -52,5 +52,3 @@ int ShowInfoDialog(const QString &message, const QString &caption, const QString
 // yes, no, OK, cancel, abort, retry, ignore, all, no to all, yes to all, help; returns the
 // pressed button's result number (Dialogs::Result).
 int ShowMessageDialog(const QString &message, Dialogs::Kind kind, int buttons);
-
-void ShowAboutBox();

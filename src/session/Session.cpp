@@ -1,8 +1,8 @@
-#include "app/Session.h"
+#include "session/Session.h"
 
-#include "app/ReadQuery.h"
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
+#include "db/ReadQuery.h"
 
 Session &session() {
     static Session current;
@@ -11,7 +11,8 @@ Session &session() {
 
 bool HasRight(int right) {
     const Session &s = session();
-    return s.UserRights.contains(right) || (right == Right::Administration && s.CurrentUserId == 1);
+    return s.UserRights.contains(right) ||
+           (right == Right::Administration && s.CurrentUserId == SupervisorUserId);
 }
 
 void LoadUserModules(Tdm &dm) {
@@ -42,6 +43,6 @@ void LoadUserRights(Tdm &dm) {
                       .arg(s.CurrentUserId),
                   [&](fb::Statement &q) { s.UserRights.append(q.value(0).toInt()); });
     } catch (const Error &) {
-        // Silently: the user then works without rights beyond what user 1 always has.
+        // Silently: the user then works without rights beyond the administrator's own.
     }
 }

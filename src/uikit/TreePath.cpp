@@ -1,4 +1,4 @@
-#include "app/ui/TreePath.h"
+#include "uikit/TreePath.h"
 
 #include <QTreeWidget>
 

@@ -1,6 +1,6 @@
-#include "app/ui/InfoDlg.h"
+#include "uikit/InfoDlg.h"
 
-#include "app/globals.h"
+#include "uikit/MainWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,7 +11,6 @@ namespace {
 constexpr int Margin = 14;
 
 const QString DefaultCaption = QStringLiteral("Иформация");
-const QString CloseText = QStringLiteral("Закрыть");
 
 // Texts of the standard buttons, in the order their flags are scanned.
 const std::pair<Dialogs::Button, const char *> ButtonTexts[] = {
@@ -28,7 +27,10 @@ const std::pair<Dialogs::Button, const char *> ButtonTexts[] = {
     {Dialogs::Help, "Помощь"},
 };
 
-QWidget *dialogParent() { return QApplication::activeWindow(); }
+QWidget *dialogParent() {
+    QWidget *main = MainWindow();
+    return main && main->isVisible() ? main : QApplication::activeWindow();
+}
 
 } // namespace
 
@@ -81,8 +83,9 @@ void TInfoDlgForm::showEvent(QShowEvent *event) {
     if (windowTitle().isEmpty())
         setWindowTitle(DefaultCaption);
     if (bt1->text().isEmpty())
-        bt1->setText(CloseText);
+        bt1->setText(QStringLiteral("Закрыть"));
     placeButtons();
+    CentreOnMainWindow(this);
     QDialog::showEvent(event);
 }
 
@@ -141,12 +144,4 @@ int ShowMessageDialog(const QString &message, Dialogs::Kind kind, int buttons) {
     TInfoDlgForm dialog(dialogParent());
     dialog.prepare(message, Dialogs::captionOf(kind), texts, results);
     return dialog.exec();
-}
-
-void ShowAboutBox() {
-    const QString text = QStringLiteral("%1\n\nВерсия %2\n\n%3")
-                             .arg(ProductTitle(), QStringLiteral(GRAVOLT_VERSION),
-                                  QStringLiteral(GRAVOLT_WEB_ADDRESS));
-    ShowInfoDialog(text, QStringLiteral("О программе"), CloseText, QString(), QString(),
-                   QApplication::palette().color(QPalette::Button), Qt::black);
 }

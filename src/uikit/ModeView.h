@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 class QKeyEvent;
 class QWidget;
 
@@ -34,6 +32,3 @@ class ModeView {
     virtual int treeWidth() const = 0;
     virtual void setTreeWidth(int width) = 0;
 };
-
-// The view of a mode as the program builds it; the one place a mode's own view plugs in.
-std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent);

@@ -1,25 +1,11 @@
 #pragma once
 
+#include "db/schema/Rights.h"
+
 #include <QList>
 #include <QString>
 
 class Tdm;
-
-// Numbers of the rights (PREVILEGS.IDPREV) the shell itself tests.
-namespace Right {
-constexpr int Administration = 10;
-constexpr int Brigades = 11;
-constexpr int Products = 12;
-constexpr int AssignBrigades = 13;
-constexpr int AssignProducts = 14;
-constexpr int BrigadeSetup = 15;
-constexpr int DynGraf = 16;
-constexpr int ManualInput = 17;
-constexpr int CtrlModules = 18;
-constexpr int Maintenance = 19;
-constexpr int IdleTimes = 20;
-constexpr int ExportReport = 100;
-} // namespace Right
 
 // The logged-in user and what was loaded for that user; valid while connected.
 struct Session {
@@ -35,7 +21,7 @@ struct Session {
 
 Session &session();
 
-// User 1 always holds the administration right.
+// The built-in administrator always holds the administration right.
 bool HasRight(int right);
 
 // Both refill their lists for the current user. Modules that cannot be read are reported and

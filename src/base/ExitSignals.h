@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+// SIGINT, SIGTERM and SIGHUP (a session that logs out, a service manager, kill) end the program
+// the way its own exit does. The handler itself only writes the signal number into a pipe; the
+// reaction runs outside it, where it may close connections and write files.
+namespace ExitSignals {
+
+// The reaction runs on the calling thread's Qt event loop.
+void RouteToEventLoop(std::function<void(int signal)> onSignal);
+// The reaction runs on a watcher thread of its own, for programs without an event loop.
+void RouteToThread(std::function<void(int signal)> onSignal);
+
+// Puts the handlers back where a library replaced them: the database client installs its own
+// for SIGINT and SIGTERM when it loads and when it attaches. Nothing until a route is set.
+void Reinstall();
+
+} // namespace ExitSignals
