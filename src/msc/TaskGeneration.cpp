@@ -173,8 +173,11 @@ void GenerateCandidates(QList<TaskCandidate> &candidates, const QList<ScheduleRe
     candidates.removeIf([](const TaskCandidate &c) { return !c.visited; });
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const TaskCandidate &a, const TaskCandidate &b) {
-                         if (a.start != b.start)
-                             return a.start < b.start;
+                         // Wall-clock order, without the time zone's work on every compare.
+                         if (a.start.date() != b.start.date())
+                             return a.start.date() < b.start.date();
+                         if (a.start.time() != b.start.time())
+                             return a.start.time() < b.start.time();
                          if (const int c = a.readerName.compare(b.readerName))
                              return c < 0;
                          return a.descr.compare(b.descr) < 0;

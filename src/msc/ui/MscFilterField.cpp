@@ -8,6 +8,7 @@
 MscFilterField::MscFilterField(const QString &title, const QString &entity, QWidget *parent)
     : QLineEdit(QStringLiteral("Все"), parent), title_(title), entity_(entity) {
     setReadOnly(true);
+    setMinimumWidth(160);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
 }

@@ -20,7 +20,15 @@
 namespace {
 const char *const kCaptions[] = {"Задачи",     "Расписание", "Считыватели",
                                  "Сотрудники", "Журнал",     "Настройка"};
+
+// The readers, persons and journal pages are not part of this build yet: their buttons stay
+// hidden rather than lead to an empty page.
+bool pageBuilt(TwndMainMsc::Page page) {
+    return page == TwndMainMsc::Tasks || page == TwndMainMsc::Schedules ||
+           page == TwndMainMsc::Settings;
 }
+
+} // namespace
 
 TwndMainMsc::TwndMainMsc(const QString &iniPath, QWidget *parent)
     : QWidget(parent), iniPath_(iniPath), dmMsc_(std::make_unique<TdmMsc>(dm())),
@@ -80,7 +88,7 @@ void TwndMainMsc::OnLogin() {
                                      settings.ModeInput,
                                      HasRight(Right::Administration)};
     for (int i = 0; i < PageCount; ++i)
-        bt[i]->setVisible(visible[i] && (i == Tasks || i == Schedules || i == Settings));
+        bt[i]->setVisible(visible[i] && pageBuilt(Page(i)));
     ShowPage(Connected || !bt[Settings]->isVisibleTo(this) ? Tasks : Settings);
 }
 

@@ -79,6 +79,7 @@ TwndMscSchedule::TwndMscSchedule(TwndMainMsc &main, QWidget *parent) : MscPage(m
         lvSchedule->setColumnHidden(c, true);
     lvSchedule->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvSchedule->header()->setStretchLastSection(false);
+    lvSchedule->setColumnWidth(0, 300);
     lvTimetbl = makeList({QStringLiteral("Периодичность"),
                           QStringLiteral("Дни"),
                           QStringLiteral("Время"),
@@ -88,6 +89,8 @@ TwndMscSchedule::TwndMscSchedule(TwndMainMsc &main, QWidget *parent) : MscPage(m
                          this);
     for (int c : {ColKind, ColDays, ColTimes})
         lvTimetbl->setColumnHidden(c, true);
+    lvTimetbl->setColumnWidth(0, 140);
+    lvTimetbl->setColumnWidth(1, 150);
     lvReaders = makeList({QStringLiteral("Считыватели")}, this);
     lvPersons = makeList({QStringLiteral("Сотрудники")}, this);
 

@@ -42,14 +42,16 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
                                                        QWidget *parent)
     : QDialog(parent), main_(main) {
     setWindowTitle(QStringLiteral("Создание задач на период времени "));
-    resize(1000, 560);
+    resize(1200, 600);
     btBack = button("<<<", this);
     btForward = button(">>>", this);
     btToday = button("сегодня", this);
     dtBegDate = new QDateEdit(this);
     dtEndDate = new QDateEdit(this);
-    for (QDateEdit *d : {dtBegDate, dtEndDate})
+    for (QDateEdit *d : {dtBegDate, dtEndDate}) {
         d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
     dtBegTime = new QTimeEdit(this);
     dtEndTime = new QTimeEdit(this);
     edReader = new MscFilterField(QStringLiteral("Считыватели"), QStringLiteral("reader"), this);
@@ -67,6 +69,9 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
                               QStringLiteral("Длительность"), QStringLiteral("Просрочка")});
     lvTasks->setRootIsDecorated(false);
     lvTasks->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    lvTasks->setColumnWidth(0, 115);
+    lvTasks->setColumnWidth(1, 70);
+    lvTasks->setColumnWidth(2, 170);
     lvTasks->header()->setStretchLastSection(false);
     lvPersons = new QTreeWidget(this);
     lvPersons->setHeaderLabels({QStringLiteral("Сотрудники")});
