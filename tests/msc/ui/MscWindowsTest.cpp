@@ -5,6 +5,7 @@
 #include "msc/ui/MscFilterField.h"
 #include "msc/ui/MscListView.h"
 #include "msc/ui/TwndMainMsc.h"
+#include "msc/ui/TwndMscChooseGr.h"
 #include "msc/ui/TwndMscSchedule.h"
 #include "msc/ui/TwndMscScheduleProp.h"
 #include "msc/ui/TwndMscScheduleTaskCreator.h"
@@ -305,4 +306,101 @@ TEST_F(MscWindows, TaskGeneratorCreatesTheTickedCandidates) {
     EXPECT_EQ(creator.dtBegDate->date(), from.date().addDays(7));
     creator.reject();
     EXPECT_EQ(IniFile(ini).readDateTime("msc.main", "taskcreator.dtbeg", {}), from.addDays(7));
+}
+
+TEST_F(MscWindows, TaskGeneratorAsksLongerFromFiveHundredAndOneTasks) {
+    TwndMainMsc &main = login();
+    auto *tasks = dynamic_cast<TwndMscTask *>(main.page(TwndMainMsc::Tasks));
+    ASSERT_NE(tasks, nullptr);
+    const QDateTime from(QDate::currentDate().addDays(10), QTime(0, 0));
+    IniFile(ini).writeDateTime("msc.main", "taskcreator.dtbeg", from);
+    IniFile(ini).writeDateTime("msc.main", "taskcreator.dtend", from.addDays(300));
+    TwndMscScheduleTaskCreator creator(main, *tasks->edReader, *tasks->edPerson, nullptr);
+    ASSERT_GT(creator.lvTasks->topLevelItemCount(), 501);
+    creator.cbAll->click();
+    for (int i = 0; i < 500; ++i)
+        creator.lvTasks->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    dialogs->messageAnswers.enqueue(Dialogs::ResultCancel);
+    creator.btCreateClick();
+    ASSERT_EQ(dialogs->records.size(), 1);
+    EXPECT_EQ(dialogs->records[0].text, "Создать 500 задач?");
+    EXPECT_EQ(dialogs->records[0].kind, Dialogs::Kind::Confirmation);
+
+    creator.lvTasks->topLevelItem(500)->setCheckState(0, Qt::Checked);
+    dialogs->messageAnswers.enqueue(Dialogs::ResultCancel);
+    creator.btCreateClick();
+    ASSERT_EQ(dialogs->records.size(), 2);
+    EXPECT_EQ(dialogs->records[1].text,
+              "Выбрано 501 задач! Создание займет продолжительное время. Продолжить?");
+    EXPECT_EQ(dialogs->records[1].kind, Dialogs::Kind::Warning);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msc_task WHERE dt_begin >= ?", {from}).toInt(), 0);
+}
+
+TEST_F(MscWindows, TaskGeneratorStopsAfterTheNextInsertion) {
+    TwndMainMsc &main = login();
+    auto *tasks = dynamic_cast<TwndMscTask *>(main.page(TwndMainMsc::Tasks));
+    ASSERT_NE(tasks, nullptr);
+    const QDateTime from(QDate::currentDate().addDays(10), QTime(0, 0));
+    IniFile(ini).writeDateTime("msc.main", "taskcreator.dtbeg", from);
+    IniFile(ini).writeDateTime("msc.main", "taskcreator.dtend", from.addDays(3));
+    TwndMscScheduleTaskCreator creator(main, *tasks->edReader, *tasks->edPerson, nullptr);
+    ASSERT_GT(creator.lvTasks->topLevelItemCount(), 2);
+    dialogs->messageAnswers.enqueue(Dialogs::ResultOk); // create
+    dialogs->messageAnswers.enqueue(Dialogs::ResultOk); // stop
+    QTimer::singleShot(0, &creator, [&creator] {
+        EXPECT_FALSE(creator.btStop->isHidden());
+        EXPECT_FALSE(creator.btClose->isEnabled());
+        creator.btStop->click();
+    });
+    creator.btCreateClick();
+    EXPECT_EQ(dialogs->messageTexts().mid(1),
+              (QStringList{"Остановить создание задач?", "Создано задач: 1"}));
+    EXPECT_TRUE(creator.btStop->isHidden());
+    EXPECT_TRUE(creator.btClose->isEnabled());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msc_task WHERE dt_begin >= ?", {from}).toInt(), 1);
+}
+
+TEST_F(MscWindows, FilterFieldsToggleThroughTheChooser) {
+    TwndMainMsc &main = login();
+    auto *tasks = dynamic_cast<TwndMscTask *>(main.page(TwndMainMsc::Tasks));
+    ASSERT_NE(tasks, nullptr);
+    MscFilterField *field = tasks->edReader;
+    int changes = 0;
+    QObject::connect(field, &MscFilterField::changed, [&changes] { ++changes; });
+
+    // A reader of the group "Цех 2".
+    OnNextModal([](QDialog *d) {
+        auto *chooser = static_cast<TwndMscChooseGr *>(d);
+        EXPECT_EQ(d->windowTitle(), "Считыватели");
+        EXPECT_EQ(captions(chooser->lvGroups), (QStringList{"Все", "Цех 1", "Цех 2"}));
+        EXPECT_EQ(captions(chooser->lvItems).size(), 4); // the deleted reader is left out
+        SelectRowById(chooser->lvGroups, 2);
+        EXPECT_EQ(captions(chooser->lvItems), (QStringList{"Котельная", "Смеситель"}));
+        SelectRow(chooser->lvItems, chooser->lvItems->topLevelItem(1));
+        emit chooser->lvItems->itemDoubleClicked(chooser->lvItems->topLevelItem(1), 0);
+    });
+    field->ToggleFilter();
+    EXPECT_EQ(field->filter.id, 5);
+    EXPECT_FALSE(field->filter.isGroup);
+    EXPECT_EQ(field->text(), "Смеситель");
+    EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::yellow));
+
+    field->ToggleFilter();
+    EXPECT_EQ(field->filter.id, 0);
+    EXPECT_EQ(field->text(), "Все");
+    EXPECT_NE(field->palette().color(QPalette::Base), QColor(Qt::yellow));
+
+    // The group list's "Все" chooses no filter, shown yellow; the next click asks again.
+    OnNextModal([](QDialog *d) {
+        auto *chooser = static_cast<TwndMscChooseGr *>(d);
+        emit chooser->lvGroups->itemDoubleClicked(chooser->lvGroups->topLevelItem(0), 0);
+    });
+    field->ToggleFilter();
+    EXPECT_EQ(field->filter.id, 0);
+    EXPECT_TRUE(field->filter.isGroup);
+    EXPECT_EQ(field->text(), "Все");
+    EXPECT_EQ(field->palette().color(QPalette::Base), QColor(Qt::yellow));
+    OnNextModal([](QDialog *d) { d->reject(); });
+    field->ToggleFilter();
+    EXPECT_EQ(changes, 3);
 }
