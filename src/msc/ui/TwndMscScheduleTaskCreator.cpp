@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -118,7 +119,19 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
     split->setStretchFactor(0, 4);
     split->setStretchFactor(1, 1);
 
-    auto *bottom = new QHBoxLayout;
+    // The expanded schedules, for a look behind the candidates: a double-click on the bottom
+    // panel shows or hides them.
+    lvSchedules = new QTreeWidget(this);
+    lvSchedules->setHeaderLabels({QStringLiteral("id"), QStringLiteral("descr"),
+                                  QStringLiteral("reader_id"), QStringLiteral("rname"),
+                                  QStringLiteral("timetbl"), QStringLiteral("duration"),
+                                  QStringLiteral("expire"), QStringLiteral("persons")});
+    lvSchedules->setRootIsDecorated(false);
+    lvSchedules->hide();
+    pnlBottom = new QWidget(this);
+    pnlBottom->installEventFilter(this);
+    auto *bottom = new QHBoxLayout(pnlBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(cbAll);
     bottom->addWidget(btStop);
     bottom->addStretch();
@@ -127,7 +140,8 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(toolbar);
     layout->addWidget(split, 1);
-    layout->addLayout(bottom);
+    layout->addWidget(lvSchedules, 1);
+    layout->addWidget(pnlBottom);
 
     const GeneratorPeriod period =
         ReadGeneratorPeriod(main_.iniPath(), QDateTime::currentDateTime());
@@ -192,6 +206,12 @@ void TwndMscScheduleTaskCreator::Expand() {
     options.person = edPerson->filter;
     options.limit = main_.settings.LimitListSize;
     rows_ = ExpandSchedules(main_.dmMsc(), options);
+    lvSchedules->clear();
+    for (const ScheduleReaderRow &r : rows_)
+        new QTreeWidgetItem(lvSchedules,
+                            {QString::number(r.scheduleId), r.descr, QString::number(r.readerId),
+                             r.readerName, r.timetable, QString::number(r.duration),
+                             QString::number(r.expire), PersonsText(r.persons)});
     Generate();
 }
 
@@ -345,6 +365,12 @@ void TwndMscScheduleTaskCreator::btCreateClick() {
 void TwndMscScheduleTaskCreator::btStopClick() {
     if (askOkCancel(QStringLiteral("Остановить создание задач?"), Dialogs::Kind::Confirmation))
         creating_ = false;
+}
+
+bool TwndMscScheduleTaskCreator::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == pnlBottom && event->type() == QEvent::MouseButtonDblClick)
+        lvSchedules->setVisible(lvSchedules->isHidden());
+    return QDialog::eventFilter(watched, event);
 }
 
 // Closing in any way keeps the period for the next opening; not while creating.

@@ -26,7 +26,8 @@ class TwndMscScheduleTaskCreator : public QDialog {
     QDateEdit *dtBegDate, *dtEndDate;
     QTimeEdit *dtBegTime, *dtEndTime;
     MscFilterField *edReader, *edPerson;
-    QTreeWidget *lvTasks, *lvPersons;
+    QTreeWidget *lvTasks, *lvPersons, *lvSchedules;
+    QWidget *pnlBottom;
     QPushButton *btAddPerson, *btDelPerson, *btCreate, *btClose, *btStop;
     QCheckBox *cbAll;
 
@@ -43,6 +44,7 @@ class TwndMscScheduleTaskCreator : public QDialog {
 
   protected:
     void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     QDateTime begin() const;

@@ -289,6 +289,10 @@ TEST_F(MscWindows, TaskGeneratorCreatesTheTickedCandidates) {
     EXPECT_EQ(shown, creator.candidates().size());
     for (const TaskCandidate &c : creator.candidates())
         EXPECT_TRUE(c.readerId == 3 || c.readerId == 4);
+    // The expanded schedules behind them: schedules 1 and 2 at their readers of "Цех 1".
+    ASSERT_EQ(creator.lvSchedules->topLevelItemCount(), 2);
+    EXPECT_EQ(creator.lvSchedules->topLevelItem(1)->text(7),
+              "3=Иванов Иван Иванович;4=Петров Петр Петрович");
     creator.lvTasks->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     EXPECT_FALSE(creator.candidates()[0].checked);
 
