@@ -1,8 +1,10 @@
 #include "app/ui/ModeViews.h"
 
 #include "app/ModeRules.h"
+#include "app/globals.h"
 #include "app/ui/EmptyModeView.h"
 #include "db/DataMod.h"
+#include "msc/ui/TwndMainMsc.h"
 #include "session/Session.h"
 
 std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
@@ -19,7 +21,7 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     case Mode::ManualInput:
         return view("Ручной ввод", true, right(Right::ManualInput));
     case Mode::Maintenance:
-        return view("Учет технологического обслуживания", false, right(Right::Maintenance));
+        return CreateMscModeView([] { return IniFilePath(); }, parent);
     case Mode::DynGraf:
         return view("Динамические графики", false, right(Right::DynGraf));
     case Mode::CtrlModules:
