@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QWidget>
 
 namespace {
 
@@ -34,8 +35,8 @@ struct CounterPlant {
     CounterPlant() {
         for (int i = 0; i < kCounters; ++i) {
             const QString name = QString("M%1.%2").arg(i).arg(i % 16);
-            modules.emplace_back(name, QString("Цех %1\\Счётчик %2").arg(i / 10).arg(i), 0.01,
-                                 "м3", i % 3 ? 400 : 0);
+            modules.emplace_back(name, QString("Цех %1\\Счётчик %2").arg(i / 10).arg(i), 0.01, "м3",
+                                 i % 3 ? 400 : 0);
             const TDynGrafModul &m = modules.back();
             for (const QString &tag :
                  {m.Prefix + ".SYSTEM.ErrorFlag", m.Prefix + ".SYSTEM.UpdateDate",
@@ -108,9 +109,9 @@ void BM_CtrlModulesTick(benchmark::State &state) {
     std::vector<std::unique_ptr<TCtrlModuleBase>> objects;
     for (int i = 0; i < kControllers; ++i) {
         const QString name = QString("Dos%1").arg(i);
-        for (const char *t : {".SYSTEM.ErrorFlag", ".CurWeightHigh", ".CurWeightLow", ".SetCmd",
-                              ".State", ".ErrorCode", ".SumWeightHigh1", ".SumWeightLow1",
-                              ".OutputKg", ".OutputLimit"})
+        for (const char *t :
+             {".SYSTEM.ErrorFlag", ".CurWeightHigh", ".CurWeightLow", ".SetCmd", ".State",
+              ".ErrorCode", ".SumWeightHigh1", ".SumWeightLow1", ".OutputKg", ".OutputLimit"})
             client.Put(name + t, 0);
         auto object = CreateCtrlModule("Vantor", client.Source());
         object->Name = name;

@@ -82,8 +82,8 @@ TEST_F(DyngrafViewFormTest, RowsOfTheEnabledCounters) {
     ASSERT_TRUE(bar && over);
     EXPECT_EQ(bar->width(), int(std::nearbyint(area / 2.0)));
     EXPECT_EQ(over->width(), int(std::nearbyint(400.0 * bar->width() / 800)));
-    EXPECT_EQ(bar->palette().color(QPalette::Window), QColor("lime"));
-    EXPECT_EQ(over->palette().color(QPalette::Window), QColor("red"));
+    EXPECT_EQ(static_cast<TShape *>(bar)->colour(), QColor("lime"));
+    EXPECT_EQ(static_cast<TShape *>(over)->colour(), QColor("red"));
     EXPECT_TRUE(form->VertLine->isVisible());
     EXPECT_EQ(form->VertLine->x(), 20 + bar->width() + 169);
 

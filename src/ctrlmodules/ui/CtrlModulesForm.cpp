@@ -7,6 +7,7 @@
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
 
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +39,9 @@ TfrmCtrlModules::TfrmCtrlModules(QWidget *parent, DataClientSource source)
     treeModules->setObjectName(QStringLiteral("treeModules"));
     treeModules->setHeaderHidden(true);
     treeModules->setMinimumWidth(20);
+    // Long module names scroll instead of being cut.
+    treeModules->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    treeModules->header()->setStretchLastSection(false);
     splitter_->addWidget(treeModules);
 
     auto *right = new QWidget;
@@ -87,8 +91,12 @@ TfrmCtrlModules::TfrmCtrlModules(QWidget *parent, DataClientSource source)
     splitter_->setStretchFactor(1, 1);
     splitter_->setChildrenCollapsible(false);
 
-    for (QLabel *value : {weight1_, output_, weight2_})
+    // The numbers are laid out in fixed columns ("%10.3f"), so they line up in a fixed font.
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (QLabel *value : {weight1_, output_, weight2_}) {
+        value->setFont(fixed);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
 
     QObject::connect(splitter_, &QSplitter::splitterMoved, panel_,
                      [this] { treeWidth_ = splitter_->sizes().value(0); });

@@ -6,23 +6,22 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
 QFrame *shape(QWidget *parent, const char *colour) {
-    auto *f = new QFrame(parent);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, QColor(QString::fromLatin1(colour)));
-    f->setPalette(p);
+    auto *f = new TShape(QColor(QString::fromLatin1(colour)), parent);
     f->setGeometry(0, 0, 0, 0);
     f->show();
     return f;
 }
 
 } // namespace
+
+void TShape::paintEvent(QPaintEvent *) { QPainter(this).fillRect(rect(), colour_); }
 
 TDyngrafViewForm::TDyngrafViewForm(QWidget *parent, DataClientSource source,
                                    DynGrafModuleLoader loader)

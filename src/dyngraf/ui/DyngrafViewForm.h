@@ -7,10 +7,24 @@
 #include <memory>
 #include <vector>
 
-class QFrame;
+#include <QColor>
+#include <QFrame>
+
 class QLabel;
 class QScrollArea;
-class QWidget;
+
+// A solid rectangle of one colour, painted by itself so that style sheets cannot hide it.
+class TShape : public QFrame {
+  public:
+    TShape(const QColor &colour, QWidget *parent) : QFrame(parent), colour_(colour) {}
+    const QColor &colour() const { return colour_; }
+
+  protected:
+    void paintEvent(QPaintEvent *) override;
+
+  private:
+    QColor colour_;
+};
 
 // The "Динамические графики" mode: one row per counter module with its productivity as a bar
 // against the norm line. Rows are redrawn only where their text or size changed.
