@@ -125,6 +125,43 @@ TEST_P(LivePlant, CounterRateFromTheServer) {
     EXPECT_GT(graf.Modules()[0].Shown, 0);
 }
 
+// The emulator's counters climb around their norms, and the last one loses its link now and then.
+TEST(PlantLiveliness, CountersAroundTheNormAndAFlakyLink) {
+    TagStore store;
+    Plant plant(store);
+    plant.AddModule({"Counter", "EM01.0", 800, 0.1});
+    plant.AddModule({"Counter", "GAS01.3", 120, 0.01});
+    QDateTime now(QDate(2024, 3, 5), QTime(12, 0, 0));
+    const auto counter = [&](const QString &p, const QString &c) {
+        return int64_t(store.Value(p + ".Counter" + c + "H")) * 65536 +
+               store.Value(p + ".Counter" + c + "L");
+    };
+    QList<int> flags;
+    int32_t frozenTime = 0;
+    for (int second = 1; second <= 140; ++second) {
+        now = now.addSecs(1);
+        plant.Advance(1, now);
+        flags << store.Value("GAS01.SYSTEM.ErrorFlag");
+        if (second == 100) {
+            // 100 s at 70 % to 130 % of the norm, in counter units.
+            const double em = counter("EM01", "00") / (800 / (0.1 * 3600) * 100);
+            EXPECT_GT(em, 0.65);
+            EXPECT_LT(em, 1.35);
+            const double gas = counter("GAS01", "03") / (120 / (0.01 * 3600) * 100);
+            EXPECT_GT(gas, 0.65);
+            EXPECT_LT(gas, 1.35);
+            EXPECT_EQ(store.Value("GAS01.SYSTEM.UpdateTime"), 120140);
+        }
+        if (second == 115)
+            frozenTime = store.Value("GAS01.SYSTEM.UpdateTime");
+    }
+    EXPECT_EQ(store.Value("EM01.SYSTEM.ErrorFlag"), 0);
+    EXPECT_EQ(flags.count(1), 10);    // ten seconds of every two minutes
+    EXPECT_EQ(flags.indexOf(1), 109); // seconds 110 to 119
+    EXPECT_EQ(frozenTime, 120149);    // the update time stood still while the link was down
+    EXPECT_EQ(store.Value("GAS01.SYSTEM.UpdateTime"), 120220);
+}
+
 INSTANTIATE_TEST_SUITE_P(Protocols, LivePlant, testing::Values(1, 2), [](const auto &info) {
     return std::string(info.param == 1 ? "Hub" : "Telqo");
 });

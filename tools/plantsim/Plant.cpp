@@ -131,7 +131,7 @@ double Plant::counterRate(const Unit &u, double noise) {
     if (u.module.wnorm <= 0 || u.module.wmul <= 0)
         return 200.0 + 40.0 * noise;
     // 70 % to 130 % of the norm over a few minutes, a module's own phase, a little noise.
-    const double phase = u.counterNo * 1.7 + u.prefix.size();
+    const double phase = (u.counterNo + u.prefix.size()) * 1.3;
     const double share = 1.0 + 0.3 * std::sin(u.clock / 90.0 + phase) + 0.05 * (noise - 0.5);
     return u.module.wnorm * share / (u.module.wmul * 3600.0);
 }
