@@ -90,8 +90,16 @@ void TDyngrafViewForm::Draw() {
         return;
     const std::vector<TDynGrafModul> &modules = graf_->Modules();
     const DynGrafLayout layout = LayoutDynGraf(modules, DynGrafScrollBox->viewport()->width());
-    while (rows_.size() < layout.rows.size())
-        rows_.push_back(makeRow(layout.rows[rows_.size()].lime));
+    if (rows_.size() < layout.rows.size()) {
+        while (rows_.size() < layout.rows.size())
+            rows_.push_back(makeRow(layout.rows[rows_.size()].lime));
+        // The norm line over the bars, the texts over the line.
+        VertLine->raise();
+        for (RowControls &r : rows_) {
+            r.name->raise();
+            r.value->raise();
+        }
+    }
     using L = DynGrafLayout;
     int right = 0;
     for (size_t e = 0; e < layout.rows.size(); ++e) {
@@ -117,7 +125,6 @@ void TDyngrafViewForm::Draw() {
     }
     VertLine->setGeometry(layout.normLeft, 0, 1, std::max(layout.normHeight, 0) + L::Margin);
     VertLine->setVisible(!layout.rows.empty());
-    VertLine->raise();
     const int height = layout.rows.empty() ? 0 : layout.rows.back().top + L::RowHeight + L::Margin;
     const QSize size(std::max(DynGrafScrollBox->viewport()->width(), right + L::Margin), height);
     if (content_->size() != size)
