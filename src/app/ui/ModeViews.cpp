@@ -3,7 +3,9 @@
 #include "app/ModeRules.h"
 #include "app/globals.h"
 #include "app/ui/EmptyModeView.h"
+#include "ctrlmodules/ui/CtrlModulesForm.h"
 #include "db/DataMod.h"
+#include "dyngraf/ui/DyngrafViewForm.h"
 #include "msc/ui/TwndMainMsc.h"
 #include "session/Session.h"
 
@@ -23,9 +25,9 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     case Mode::Maintenance:
         return CreateMscModeView([] { return IniFilePath(); }, parent);
     case Mode::DynGraf:
-        return view("Динамические графики", false, right(Right::DynGraf));
+        return std::make_unique<TDyngrafViewForm>(parent);
     case Mode::CtrlModules:
-        return view("Модули управления", false, right(Right::CtrlModules));
+        return std::make_unique<TfrmCtrlModules>(parent);
     }
     return nullptr;
 }
