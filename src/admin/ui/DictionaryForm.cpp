@@ -131,8 +131,12 @@ void TDictionaryGrid::sortByColumn(int column) {
 TDictionaryForm::TDictionaryForm(Dictionary dictionary, QWidget *parent)
     : QDialog(parent), dictionary_(dictionary), spec_(DictionarySpecOf(dictionary, dm())) {
     setWindowTitle(spec_.caption);
+    if (dictionary_ == Dictionary::Groups)
+        detailSpec_ = DictionarySpecOf(Dictionary::GroupMembers, dm());
     try {
         OpenDictionary(dictionary_, spec_);
+        if (detailSpec_.set)
+            OpenDictionary(Dictionary::GroupMembers, detailSpec_);
     } catch (const Error &e) {
         Dialogs::error(e.text());
     }
@@ -143,8 +147,7 @@ TDictionaryForm::TDictionaryForm(Dictionary dictionary, QWidget *parent)
     connect(main->acClose, &QAction::triggered, this, &QDialog::accept);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(main);
-    if (dictionary_ == Dictionary::Groups) {
-        detailSpec_ = DictionarySpecOf(Dictionary::GroupMembers, dm());
+    if (detailSpec_.set) {
         detail = new TDictionaryGrid(detailSpec_, nullptr, false, this);
         detail->acRefresh->setVisible(false);
         detail->setBlockedBy(spec_.set);
@@ -168,10 +171,16 @@ TDictionaryForm::TDictionaryForm(Dictionary dictionary, QWidget *parent)
     resize(dictionary_ == Dictionary::ExtraDatabases ? 900 : 640, 460);
 }
 
+void TDictionaryForm::closeSets() {
+    if (detailSpec_.set)
+        CloseDictionary(Dictionary::GroupMembers, detailSpec_);
+    CloseDictionary(dictionary_, spec_);
+}
+
 TDictionaryForm::~TDictionaryForm() {
     if (!closed_) {
         try {
-            CloseDictionary(dictionary_, spec_);
+            closeSets();
         } catch (const Error &) {
             // Closing without the window: what cannot be posted is dropped with the data set.
         }
@@ -181,7 +190,7 @@ TDictionaryForm::~TDictionaryForm() {
 void TDictionaryForm::done(int result) {
     if (!closed_) {
         try {
-            CloseDictionary(dictionary_, spec_);
+            closeSets();
         } catch (const Error &e) {
             Dialogs::error(e.text());
             return; // the edit that cannot be posted stays in the window

@@ -60,6 +60,9 @@ class TDictionaryForm : public QDialog {
     void done(int result) override;
 
   private:
+    // The members first: they post into the group they belong to.
+    void closeSets();
+
     Dictionary dictionary_;
     DictionarySpec spec_;
     DictionarySpec detailSpec_;

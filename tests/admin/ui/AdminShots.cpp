@@ -44,7 +44,7 @@ int main(int argc, char **argv) {
     }
     {
         TUsersForm users;
-        users.tvUsers->setCurrentItem(users.tvUsers->topLevelItem(1));
+        users.tvUsers->setCurrentItem(users.tvUsers->topLevelItem(2));
         shoot(users, folder.filePath(QStringLiteral("users.png")));
     }
     setDm(nullptr);

@@ -213,6 +213,8 @@ TEST_F(AdminWindowsTest, DictionaryWindowReturnsToItsRowAndBlocksMembersWhileAGr
     }
     TDictionaryForm groups(Dictionary::Groups);
     ASSERT_NE(groups.detail, nullptr);
+    EXPECT_TRUE(dm.dsGroupMod.isOpen());
+    EXPECT_EQ(dm.dsGroupMod.param("MAS_IDGROUP"), dm.dsGroup.value("IDGROUP"));
     EXPECT_TRUE(groups.detail->acAdd->isEnabled());
     groups.main->model->setData(groups.main->model->index(0, 1), "Правка");
     EXPECT_TRUE(dm.dsGroup.isEditing());
@@ -223,6 +225,7 @@ TEST_F(AdminWindowsTest, DictionaryWindowReturnsToItsRowAndBlocksMembersWhileAGr
     EXPECT_FALSE(dm.dsGroup.isEditing());
     EXPECT_TRUE(groups.detail->acAdd->isEnabled());
     groups.accept();
+    EXPECT_FALSE(dm.dsGroupMod.isOpen());
 }
 
 TEST_F(AdminWindowsTest, ExtraDatabasesWindowMasksThePasswordAndTestsTheConnection) {
