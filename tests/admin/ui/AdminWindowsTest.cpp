@@ -2,6 +2,7 @@
 #include "admin/ModuleStore.h"
 #include "admin/ui/DictionaryForm.h"
 #include "admin/ui/ModuleEditor.h"
+#include "admin/ui/ModuleTypeEditor.h"
 #include "admin/ui/ModulesForm.h"
 #include "admin/ui/UsersForm.h"
 #include "db/DataSet.h"
@@ -145,6 +146,37 @@ TEST_F(AdminWindowsTest, SamplePluginKeepsTheExtraPropertiesOfAModule) {
     EXPECT_EQ(shown, (QStringList{"III", "60000", "Поверка в мае, 'осторожно'"}));
 }
 
+TEST_F(AdminWindowsTest, ModuleTypeEditorChoosesThePluginAndTeasesTheDataInputChoice) {
+    InstallPlugin(SamplePluginPath(), "gvsample.so");
+    TModuleTypeEditor editor(0);
+    OnNextModal([](QDialog *dialog) {
+        auto *chooser = qobject_cast<TPluginChooser *>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Выбор плагина");
+        const QList<QTreeWidgetItem *> rows =
+            chooser->list->findItems("gvsample.so", Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0]->text(1), "Образец");
+        chooser->list->setCurrentItem(rows[0]);
+        dialog->accept();
+    });
+    editor.btChoosePluginClick();
+    EXPECT_EQ(editor.edPropertyPlugin->text(), "gvsample.dll");
+    for (int i = 0; i < 11; ++i)
+        editor.btChooseInputClick();
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Пиши ручками, не ленись!"});
+    editor.btOkClick(); // empty name: stays open
+    EXPECT_EQ(editor.result(), 0);
+    EXPECT_EQ(editor.typeId(), 0);
+    editor.edName->setText(" Весы.Образец ");
+    editor.btOkClick();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QString("SELECT NAME || '/' || FNMODPROP FROM MODTYPES WHERE IDMT=%1")
+                         .arg(editor.typeId()))
+                  .toString(),
+              "Весы.Образец/gvsample.dll");
+}
+
 TEST_F(AdminWindowsTest, ModulesWindowListsAndDeletesWithConfirmation) {
     ModuleRecord r;
     r.typeId = 29;
@@ -185,11 +217,21 @@ TEST_F(AdminWindowsTest, UserEditorGrantsAReportFolderAndSavesIt) {
     editor.edName->setText("Оконный");
     ASSERT_GT(editor.tvReports->topLevelItemCount(), 0);
     editor.toggleNode(0, 0); // the root "Отчеты"
+    QTreeWidgetItem *module = editor.lvModules->topLevelItem(0);
+    emit editor.lvModules->itemDoubleClicked(module, 0); // not ticked: no "+"
+    EXPECT_EQ(module->text(2), "");
+    module->setCheckState(0, Qt::Checked);
+    emit editor.lvModules->itemDoubleClicked(module, 0);
+    EXPECT_EQ(module->text(2), "+");
     editor.btSaveClick();
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM USERREP WHERE IDUSER=%1").arg(editor.userId()))
                   .toInt(),
               scalar("SELECT COUNT(*) FROM REPORTS").toInt());
+    EXPECT_EQ(
+        scalar(QString("SELECT LIST(INPENABLE) FROM USERMDL WHERE IDUSER=%1").arg(editor.userId()))
+            .toString(),
+        "1");
 }
 
 TEST_F(AdminWindowsTest, DictionaryWindowReturnsToItsRowAndBlocksMembersWhileAGroupIsEdited) {
