@@ -7,10 +7,13 @@
 #include "db/DataSetReopen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,20 +115,34 @@ void TDictionaryGrid::refresh(const QList<DataSet *> &sets) {
     followCurrentRow();
 }
 
-// A click on a title sorts by that column, a second click turns the direction.
+QList<SortMarker> NextSortMarkers(QList<SortMarker> markers, int column, bool addColumn) {
+    const auto it = std::find_if(markers.begin(), markers.end(),
+                                 [column](const SortMarker &m) { return m.column == column; });
+    if (addColumn) {
+        if (it == markers.end())
+            markers.append({column, false});
+        else
+            it->descending = !it->descending;
+        return markers;
+    }
+    const bool descending = it == markers.begin() && it != markers.end() && !it->descending;
+    return {SortMarker{column, descending}};
+}
+
+// A click on a title sorts by that column, a second click turns the direction; with Ctrl the
+// column joins the sort (or turns its direction there).
 void TDictionaryGrid::sortByColumn(int column) {
-    const QList<SortMarker> markers = model->sortMarkers();
-    const bool descending =
-        !markers.isEmpty() && markers.first().column == column && !markers.first().descending;
-    model->setSortMarkers({SortMarker{column, descending}});
+    const bool addColumn = QApplication::keyboardModifiers() & Qt::ControlModifier;
+    model->setSortMarkers(NextSortMarkers(model->sortMarkers(), column, addColumn));
     try {
         SortDataSetByGrid(*model);
     } catch (const Error &e) {
         Dialogs::error(e.text());
     }
+    const SortMarker first = model->sortMarkers().first();
     grid->horizontalHeader()->setSortIndicatorShown(true);
-    grid->horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder
-                                                                  : Qt::AscendingOrder);
+    grid->horizontalHeader()->setSortIndicator(first.column, first.descending ? Qt::DescendingOrder
+                                                                              : Qt::AscendingOrder);
 }
 
 TDictionaryForm::TDictionaryForm(Dictionary dictionary, QWidget *parent)

@@ -7,6 +7,11 @@
 #include <memory>
 
 class QAction;
+
+// The sort markers after a click on a column title: the column alone (turning its direction
+// when it already led), or with addColumn appended to the markers (turning its own direction
+// when it is already among them).
+QList<SortMarker> NextSortMarkers(QList<SortMarker> markers, int column, bool addColumn);
 class QTableView;
 class QToolBar;
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -268,6 +269,31 @@ TEST_F(AdminWindowsTest, DictionaryWindowReturnsToItsRowAndBlocksMembersWhileAGr
     EXPECT_TRUE(groups.detail->acAdd->isEnabled());
     groups.accept();
     EXPECT_FALSE(dm.dsGroupMod.isOpen());
+}
+
+TEST(SortMarkersTest, ClicksAndControlClicksOnTitles) {
+    QList<SortMarker> m = NextSortMarkers({}, 2, false);
+    EXPECT_EQ(m, (QList<SortMarker>{{2, false}}));
+    m = NextSortMarkers(m, 2, false);
+    EXPECT_EQ(m, (QList<SortMarker>{{2, true}}));
+    m = NextSortMarkers(m, 0, true);
+    EXPECT_EQ(m, (QList<SortMarker>{{2, true}, {0, false}}));
+    EXPECT_EQ(OrderByClause({{2, true}, {0, false}}), "ORDER BY 3 DESC, 1");
+    m = NextSortMarkers(m, 0, true);
+    EXPECT_EQ(m, (QList<SortMarker>{{2, true}, {0, true}}));
+    m = NextSortMarkers(m, 0, false);
+    EXPECT_EQ(m, (QList<SortMarker>{{0, false}}));
+}
+
+TEST_F(AdminWindowsTest, TitleClickSortsTheDataSet) {
+    TDictionaryForm form(Dictionary::Products);
+    emit form.main->grid->horizontalHeader()->sectionClicked(0);
+    emit form.main->grid->horizontalHeader()->sectionClicked(0);
+    EXPECT_TRUE(dm.dsProduct.selectSql().endsWith("ORDER BY 1 DESC"));
+    for (int i = 1; i < dm.dsProduct.rowCount(); ++i)
+        EXPECT_GE(dm.dsProduct.row(i - 1).value("NAME").toString(),
+                  dm.dsProduct.row(i).value("NAME").toString());
+    form.reject();
 }
 
 TEST_F(AdminWindowsTest, ExtraDatabasesWindowMasksThePasswordAndTestsTheConnection) {
