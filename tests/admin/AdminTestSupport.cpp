@@ -13,8 +13,15 @@
 
 namespace {
 
+// In memory where the system offers it: the engine's forced writes then cost nothing.
+QString tempTemplate() {
+    const QString shm = QStringLiteral("/dev/shm");
+    return QDir(QFileInfo(shm).isWritable() ? shm : QDir::tempPath())
+        .filePath(QStringLiteral("gravolt-admin-XXXXXX"));
+}
+
 QTemporaryDir &home() {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(tempTemplate());
     static const bool ready = [] {
         qputenv("GRAVOLT_HOME", dir.path().toUtf8());
         QDir(dir.path()).mkpath(QStringLiteral("dll"));
