@@ -38,6 +38,14 @@ void createDatabase(const QString &path) {
     fb::Database db;
     db.attach(p);
     FillDemoPlant(db, QDateTime::currentDateTime(), 1);
+    // Reports and trends in folders for the grant trees.
+    db.executeImmediate(QStringLiteral(
+        "INSERT INTO REPORTS (IDREP, NAME, DESCR) SELECT 1, 'Смены\\Сводка за смену', '' "
+        "FROM RDB$DATABASE UNION ALL SELECT 2, 'Смены\\Детально\\Почасовой', '' "
+        "FROM RDB$DATABASE UNION ALL SELECT 3, 'Итоги месяца', '' FROM RDB$DATABASE"));
+    db.executeImmediate(
+        QStringLiteral("INSERT INTO TRENDS (IDTRD, NAME, DESCR) SELECT 1, 'Весы\\Приемка', '' "
+                       "FROM RDB$DATABASE UNION ALL SELECT 2, 'Энергия', '' FROM RDB$DATABASE"));
     db.executeImmediate(QStringLiteral("CREATE TABLE GRANTLOG (TBL VARCHAR(16))"));
     for (const char *table : {"USERPREV", "USERMDL", "USERREP", "USERTRD"})
         db.executeImmediate(

@@ -80,8 +80,8 @@ TEST_F(UserStoreTest, NewUserWithGrantsAndPasswordThenAnUnchangedSaveWritesNoGra
                          .arg(id))
                   .toString(),
               "1/2");
-    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM USERREP WHERE IDUSER=%1").arg(id)).toInt(),
-              scalar("SELECT COUNT(*) FROM REPORTS").toInt());
+    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM USERREP WHERE IDUSER=%1").arg(id)).toInt(), 3);
+    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM USERTRD WHERE IDUSER=%1").arg(id)).toInt(), 0);
 
     const int logged = scalar("SELECT COUNT(*) FROM GRANTLOG").toInt();
     const QString psw = scalar(QString("SELECT PSW FROM USERS WHERE IDUSER=%1").arg(id)).toString();

@@ -32,6 +32,7 @@ QTreeWidget *listWidget(QWidget *parent, const QStringList &columns) {
 QTreeWidget *newTree(QWidget *parent) {
     auto *tree = new QTreeWidget(parent);
     tree->setHeaderHidden(true);
+    tree->setIconSize(QSize(16, 16)); // the state images' size: their clicks are told by it
     return tree;
 }
 

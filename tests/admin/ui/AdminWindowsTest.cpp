@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -228,11 +229,36 @@ TEST_F(AdminWindowsTest, UserEditorGrantsAReportFolderAndSavesIt) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM USERREP WHERE IDUSER=%1").arg(editor.userId()))
                   .toInt(),
-              scalar("SELECT COUNT(*) FROM REPORTS").toInt());
+              3);
     EXPECT_EQ(
         scalar(QString("SELECT LIST(INPENABLE) FROM USERMDL WHERE IDUSER=%1").arg(editor.userId()))
             .toString(),
         "1");
+}
+
+TEST_F(AdminWindowsTest, ClickOnTheStateImageTogglesANodeAndClickOnTheTextDoesNot) {
+    TUserEditor editor(0);
+    editor.pages->setCurrentWidget(editor.tvReports);
+    editor.show();
+    QApplication::processEvents();
+    QTreeWidgetItem *root = editor.tvReports->topLevelItem(0);
+    ASSERT_GT(root->childCount(), 0);
+    QTreeWidgetItem *leaf = nullptr; // "Итоги месяца", a report outside any folder
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->childCount() == 0)
+            leaf = root->child(i);
+    ASSERT_NE(leaf, nullptr);
+    const QRect rect = editor.tvReports->visualItemRect(leaf);
+    const QSize icon = editor.tvReports->iconSize();
+    auto image = [&] { return leaf->icon(0).pixmap(icon).toImage(); };
+    const QImage notGranted = image();
+    QTest::mouseClick(editor.tvReports->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + rect.width() - 4, rect.center().y()));
+    EXPECT_EQ(image(), notGranted);
+    QTest::mouseClick(editor.tvReports->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + icon.width() / 2, rect.center().y()));
+    EXPECT_NE(image(), notGranted);
+    editor.reject();
 }
 
 TEST_F(AdminWindowsTest, DictionaryWindowReturnsToItsRowAndBlocksMembersWhileAGroupIsEdited) {
