@@ -1,5 +1,6 @@
 #include "app/ui/ModeViews.h"
 
+#include "admin/ui/AdminWindows.h"
 #include "app/ModeRules.h"
 #include "app/globals.h"
 #include "app/ui/EmptyModeView.h"
@@ -32,4 +33,30 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     return nullptr;
 }
 
-WindowOpener FeatureWindow(WindowItem) { return {}; }
+WindowOpener FeatureWindow(WindowItem item) {
+    auto dictionary = [](Dictionary d) {
+        return [d](QWidget *parent) { ShowDictionaryWindow(d, parent); };
+    };
+    switch (item) {
+    case WindowItem::Modules:
+        return ShowModulesWindow;
+    case WindowItem::Users:
+        return ShowUsersWindow;
+    case WindowItem::ModuleGroups:
+        return dictionary(Dictionary::Groups);
+    case WindowItem::ModulePairs:
+        return dictionary(Dictionary::Pairs);
+    case WindowItem::ProductTags:
+        return dictionary(Dictionary::ProductTags);
+    case WindowItem::ExtraDatabases:
+        return dictionary(Dictionary::ExtraDatabases);
+    case WindowItem::Products:
+        return dictionary(Dictionary::Products);
+    case WindowItem::Brigades:
+        return dictionary(Dictionary::Brigades);
+    case WindowItem::ModuleBrigadesProducts:
+        return dictionary(Dictionary::ModuleAssignment);
+    default:
+        return {};
+    }
+}
