@@ -1,9 +1,12 @@
 #include "app/ui/ModeViews.h"
 
 #include "app/ModeRules.h"
+#include "app/globals.h"
 #include "app/ui/EmptyModeView.h"
 #include "db/DataMod.h"
+#include "input/ui/InputView.h"
 #include "session/Session.h"
+#include "shifts/ui/ShiftWindows.h"
 
 std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     auto view = [parent](const char *title, bool withTree, std::function<bool()> rule) {
@@ -17,7 +20,7 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     case Mode::Trends:
         return view("Графики", true, [] { return UserHasTrends(dm()); });
     case Mode::ManualInput:
-        return view("Ручной ввод", true, right(Right::ManualInput));
+        return std::make_unique<TInputViewForm>(parent, [] { return IniFilePath(); });
     case Mode::Maintenance:
         return view("Учет технологического обслуживания", false, right(Right::Maintenance));
     case Mode::DynGraf:
@@ -28,4 +31,15 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     return nullptr;
 }
 
-WindowOpener FeatureWindow(WindowItem) { return {}; }
+WindowOpener FeatureWindow(WindowItem item) {
+    switch (item) {
+    case WindowItem::Shifts:
+        return ShowShiftsWindow;
+    case WindowItem::BrigadeShifts:
+        return ShowBrigadeShiftsWindow;
+    case WindowItem::IdleTimes:
+        return ShowIdleCommentsWindow;
+    default:
+        return {};
+    }
+}
