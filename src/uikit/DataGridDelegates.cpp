@@ -113,6 +113,8 @@ DataGridFooter::DataGridFooter(QTableView *grid, DataSetModel &model, QWidget *p
             [this] { layoutCells(); });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionCountChanged, this,
             [this] { layoutCells(); });
+    connect(grid_->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+            [this] { layoutCells(); });
     connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { layoutCells(); });
 }
@@ -131,6 +133,11 @@ void DataGridFooter::refresh() {
     for (int c = 0; c < cells_.size(); ++c)
         cells_[c]->setText(sums_.contains(c) ? QString::number(model_.columnSum(c), 'f', sums_[c])
                                              : QString());
+}
+
+void DataGridFooter::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layoutCells();
 }
 
 void DataGridFooter::layoutCells() {

@@ -47,6 +47,9 @@ class DataGridFooter : public QWidget {
     void refresh();
     QString text(int column) const;
 
+  protected:
+    void resizeEvent(QResizeEvent *event) override;
+
   private:
     void layoutCells();
 

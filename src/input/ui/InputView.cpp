@@ -72,6 +72,8 @@ void TInputViewForm::buildPanel() {
     date_ = new QDateEdit(QDate::currentDate());
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date_->setMinimumWidth(date_->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) +
+                           40);
     shifts_ = new QComboBox;
     shifts_->setMinimumWidth(160);
     kg_ = new QLineEdit;
@@ -184,6 +186,7 @@ bool TInputViewForm::OnLogin() {
         delegate->setDateTimeFormat(ColBegin, QStringLiteral("dd.MM.yyyy hh:mm"));
         delegate->setDateTimeFormat(ColEnd, QStringLiteral("dd.MM.yyyy hh:mm"));
         delegate->setDecimals(ColWes, 3);
+        delegate->setAlignment(ColWnum, Qt::AlignRight | Qt::AlignVCenter);
         grid_->setItemDelegate(delegate);
         grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         grid_->horizontalHeader()->setStretchLastSection(true);

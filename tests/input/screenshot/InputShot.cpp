@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
 
