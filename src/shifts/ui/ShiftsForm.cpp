@@ -37,13 +37,14 @@ QTime timeOf(int hhnn) { return QTime(hhnn / 100 % 24, hhnn % 100 % 60); }
 TShiftsForm::TShiftsForm(QWidget *parent)
     : QDialog(parent), schedules_(new QListWidget), shifts_(new QTreeWidget) {
     setWindowTitle(QStringLiteral("Смены"));
-    resize(640, 380);
+    resize(720, 380);
     schedules_->setSortingEnabled(true);
     shifts_->setRootIsDecorated(false);
     shifts_->setHeaderLabels({QStringLiteral("N"), QStringLiteral("Название смены"),
                               QStringLiteral("Время начала"), QStringLiteral("Время конца")});
     shifts_->header()->resizeSection(0, 40);
-    shifts_->header()->resizeSection(1, 200);
+    shifts_->header()->resizeSection(1, 150);
+    shifts_->header()->resizeSection(2, 95);
 
     auto *groups = new QGroupBox(QStringLiteral("Группы смен"));
     auto *groupsLayout = new QVBoxLayout(groups);
@@ -66,8 +67,8 @@ TShiftsForm::TShiftsForm(QWidget *parent)
     shiftsLayout->addLayout(shiftButtons);
 
     auto *lists = new QHBoxLayout;
-    lists->addWidget(groups, 2);
-    lists->addWidget(shiftsBox, 3);
+    lists->addWidget(groups, 1);
+    lists->addWidget(shiftsBox, 2);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
     connect(addButton(bottom, "Закрыть"), &QPushButton::clicked, this, &QDialog::reject);
