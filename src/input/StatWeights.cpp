@@ -1,6 +1,7 @@
 #include "input/StatWeights.h"
 
 #include "base/expr/LooseNumber.h"
+#include "db/WeightUnits.h"
 
 #include <cmath>
 
@@ -17,8 +18,10 @@ qint64 WholeWmul(double wmul) {
 }
 
 qint64 KgToStored(double kg, double wmul) {
-    const double stored = roundHalfEven(kg * 1000 / double(WholeWmul(wmul)));
-    return std::isfinite(stored) && std::fabs(stored) < 9e18 ? qint64(stored) : 0;
+    const double exact = kg * 1000 / double(WholeWmul(wmul));
+    // A typed 0.025 kg is 2.5 units only up to binary noise; the hourly rows' rounding sees
+    // such a value as the half it was meant to be.
+    return std::isfinite(exact) && std::fabs(exact) < 9e18 ? StoredWes(kg, WholeWmul(wmul)) : 0;
 }
 
 qint64 KgTextToStored(const QString &kg, double wmul) {

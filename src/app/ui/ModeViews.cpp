@@ -7,22 +7,23 @@
 #include "ctrlmodules/ui/CtrlModulesForm.h"
 #include "db/DataMod.h"
 #include "dyngraf/ui/DyngrafViewForm.h"
+#include "input/ui/InputView.h"
 #include "msc/ui/TwndMainMsc.h"
 #include "session/Session.h"
+#include "shifts/ui/ShiftWindows.h"
 
 std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     auto view = [parent](const char *title, bool withTree, std::function<bool()> rule) {
         return std::make_unique<EmptyModeView>(QString::fromUtf8(title), withTree, std::move(rule),
                                                parent);
     };
-    auto right = [](int id) { return [id] { return HasRight(id); }; };
     switch (mode) {
     case Mode::Reports:
         return view("Отчеты", true, [] { return UserHasReports(dm()); });
     case Mode::Trends:
         return view("Графики", true, [] { return UserHasTrends(dm()); });
     case Mode::ManualInput:
-        return view("Ручной ввод", true, right(Right::ManualInput));
+        return std::make_unique<TInputViewForm>(parent, [] { return IniFilePath(); });
     case Mode::Maintenance:
         return CreateMscModeView([] { return IniFilePath(); }, parent);
     case Mode::DynGraf:
@@ -56,6 +57,12 @@ WindowOpener FeatureWindow(WindowItem item) {
         return dictionary(Dictionary::Brigades);
     case WindowItem::ModuleBrigadesProducts:
         return dictionary(Dictionary::ModuleAssignment);
+    case WindowItem::Shifts:
+        return ShowShiftsWindow;
+    case WindowItem::BrigadeShifts:
+        return ShowBrigadeShiftsWindow;
+    case WindowItem::IdleTimes:
+        return ShowIdleCommentsWindow;
     default:
         return {};
     }

@@ -1,0 +1,127 @@
+#include "input/ShiftTotals.h"
+
+#include "base/Errors.h"
+#include "base/expr/LooseNumber.h"
+#include "input/StatPeriods.h"
+#include "input/StatWeights.h"
+#include "shifts/ShortStatements.h"
+
+namespace {
+
+// One pass of the recomputation: which periods it sums and which it writes.
+struct TotalPass {
+    int perType;
+    PeriodRange (*summed)(const QDate &);
+    qint64 (*periodOf)(const QDate &);
+};
+
+const TotalPass kTotalPasses[] = {
+    {kPerTypeDay, ShiftsOfDay, DayPeriod},
+    {kPerTypeMonth, DaysOfMonth, MonthPeriod},
+    {kPerTypeYear, MonthsOfYear, YearPeriod},
+};
+
+// Weight or count per hour of the period, with three decimals; 0 for an empty period.
+QString perHour(qint64 sum, double hours) {
+    return QString::number(hours > 0 ? double(sum) / hours : 0.0, 'f', 3);
+}
+
+void recomputePass(fb::Database &db, int idm, const QDate &date, const TotalPass &pass) {
+    const PeriodRange range = pass.summed(date);
+    const QVariantList sums = ReadFirstRow(
+        db,
+        QStringLiteral("SELECT SUM(WES), SUM(WNUM), MIN(DTBEG), MAX(DTEND), COUNT(*) FROM STAT "
+                       "WHERE IDM=? AND PERIOD>=? AND PERIOD<=?"),
+        {idm, range.first, range.last});
+    if (sums.value(4).toLongLong() == 0)
+        return;
+    const qint64 wes = sums.value(0).toLongLong();
+    const qint64 wnum = sums.value(1).toLongLong();
+    const QDateTime begin = sums.value(2).toDateTime();
+    const QDateTime end = sums.value(3).toDateTime();
+    const double hours =
+        begin.isValid() && end.isValid() ? double(begin.msecsTo(end)) / 3'600'000.0 : 0;
+    // The period is named after the earliest summed start; rows without one name it by date.
+    const qint64 period = pass.periodOf(begin.isValid() ? begin.date() : date);
+    const QVariant dtBeg = begin.isValid() ? QVariant(begin) : QVariant();
+    const QVariant dtEnd = end.isValid() ? QVariant(end) : QVariant();
+    const QVariantList values = {
+        dtBeg, dtEnd, wes, 0, 0, wnum, 0, 0, perHour(wes, hours), perHour(wnum, hours)};
+
+    ExecuteOwn(db,
+               QStringLiteral("UPDATE STAT SET DTBEG=?, DTEND=?, WES=?, SWBEG=?, SWEND=?, WNUM=?, "
+                              "WNBEG=?, WNEND=?, OUTWES=?, OUTNUM=? WHERE IDM=? AND PERIOD=?"),
+               values + QVariantList{idm, period});
+    const QVariantList count = ReadFirstRow(
+        db, QStringLiteral("SELECT COUNT(*) FROM STAT WHERE IDM=? AND PERIOD=?"), {idm, period});
+    if (count.value(0).toLongLong() != 0)
+        return;
+    ExecuteOwn(db,
+               QStringLiteral("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, SWBEG, "
+                              "SWEND, WNUM, WNBEG, WNEND, OUTWES, OUTNUM) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               QVariantList{idm, pass.perType, period} + values);
+}
+
+} // namespace
+
+double ModuleWmul(fb::Database &db, int idm) {
+    return ReadFirstRow(db, QStringLiteral("SELECT WMUL FROM MODULES WHERE IDM=?"), {idm})
+        .value(0)
+        .toDouble();
+}
+
+std::optional<StoredTotal> ReadShiftTotal(fb::Database &db, int idm, qint64 period) {
+    const QVariantList row = ReadFirstRow(
+        db, QStringLiteral("SELECT WES, WNUM FROM STAT WHERE IDM=? AND PERIOD=?"), {idm, period});
+    if (row.isEmpty() || row.value(0).isNull())
+        return std::nullopt;
+    return StoredTotal{row.value(0).toLongLong(), qint32(row.value(1).toLongLong())};
+}
+
+SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry) {
+    SavedShiftTotal saved;
+    saved.wes = KgTextToStored(entry.kgText, ModuleWmul(db, entry.idm));
+    saved.wnum = ReadWholeNumber(entry.countText);
+    saved.period = ShiftPeriod(entry.date, entry.shift.number);
+    saved.perType = ShiftPerType(entry.shift.number);
+    const ShiftMoments bounds = ShiftBounds(entry.date, entry.shift.timeBeg, entry.shift.timeEnd);
+    const QVariantList key = {entry.idm, saved.period};
+
+    const QVariantList old = ReadFirstRow(
+        db, QStringLiteral("SELECT WES, WNUM FROM STAT WHERE IDM=? AND PERIOD=?"), key);
+    ExecuteOwn(db, QStringLiteral("UPDATE STAT SET WES=?, WNUM=? WHERE IDM=? AND PERIOD=?"),
+               QVariantList{saved.wes, saved.wnum} + key);
+    const QVariantList count =
+        ReadFirstRow(db, QStringLiteral("SELECT COUNT(*) FROM STAT WHERE IDM=? AND PERIOD=?"), key);
+    saved.inserted = count.value(0).toLongLong() == 0;
+    if (saved.inserted)
+        ExecuteOwn(
+            db,
+            QStringLiteral("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, WNUM) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {entry.idm, saved.perType, saved.period, bounds.begin, bounds.end, saved.wes,
+             saved.wnum});
+
+    const QVariant oldWes = saved.inserted ? QVariant() : old.value(0);
+    const QVariant oldWnum = saved.inserted ? QVariant() : old.value(1);
+    ExecuteOwn(
+        db,
+        QStringLiteral("INSERT INTO STATLOG (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES1, WES2, "
+                       "WNUM1, WNUM2, DTREC, IDUSER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {entry.idm, saved.perType, saved.period, bounds.begin, bounds.end, oldWes, saved.wes,
+         oldWnum, saved.wnum, QDateTime::currentDateTime(), entry.idUser});
+
+    RecomputePeriodTotals(db, entry.idm, entry.date);
+    return saved;
+}
+
+void RecomputePeriodTotals(fb::Database &db, int idm, const QDate &date) {
+    for (const TotalPass &pass : kTotalPasses) {
+        try {
+            recomputePass(db, idm, date, pass);
+        } catch (const Error &) {
+            // A total that cannot be rebuilt stays as it was; the next pass still runs.
+        }
+    }
+}

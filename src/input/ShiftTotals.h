@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace fb {
+class Database;
+}
+
+// One shift of a module's schedule as manual input uses it (SMENAS).
+struct InputShift {
+    int number = 1; // SMENANUM
+    QString name;
+    int timeBeg = 0; // hhnn
+    int timeEnd = 0; // hhnn, the last minute of the shift
+};
+
+// A shift total as STAT holds it, in stored units.
+struct StoredTotal {
+    qint64 wes = 0;
+    qint32 wnum = 0;
+};
+
+// What "Запись" writes: one module's shift of one date, the weight typed in kg.
+struct ShiftTotalEntry {
+    int idm = 0;
+    QDate date;
+    InputShift shift;
+    QString kgText;    // read loosely, "." as separator
+    QString countText; // read loosely as a whole number
+    int idUser = 0;    // STATLOG.IDUSER
+};
+
+// What was written, for the caller to show.
+struct SavedShiftTotal {
+    qint64 period = 0;
+    int perType = 0;
+    qint64 wes = 0;
+    qint32 wnum = 0;
+    bool inserted = false; // no STAT row existed before
+};
+
+// MODULES.WMUL of the module; 0 when missing or NULL.
+double ModuleWmul(fb::Database &db, int idm);
+
+// STAT.WES and WNUM of the module's period; nullopt when there is no row or WES is NULL.
+std::optional<StoredTotal> ReadShiftTotal(fb::Database &db, int idm, qint64 period);
+
+// The shift total's save: updates or inserts the STAT row, writes the STATLOG audit row (old
+// values NULL for a new row) and recomputes the day, month and year totals. Each statement is
+// committed on its own, so a failure leaves the earlier steps written; it throws Error.
+SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry);
+
+// Rebuilds the day, month and year STAT rows of the module from the shorter periods of date.
+// A pass that fails is rolled back and skipped; the others still run.
+void RecomputePeriodTotals(fb::Database &db, int idm, const QDate &date);

@@ -1,0 +1,197 @@
+#include "shifts/ui/BrigadeIdleForms.h"
+
+#include "base/Dialogs.h"
+#include "base/Errors.h"
+#include "db/DataMod.h"
+#include "db/DataSetModel.h"
+#include "shifts/ui/ShiftWindows.h"
+#include "uikit/DataGridDelegates.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Posts the set's pending edit; a failure is shown and the edit is dropped.
+void postPending(DataSet &set) {
+    if (!set.isEditing())
+        return;
+    try {
+        set.post();
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+        set.cancel();
+    }
+}
+
+QTableView *makeGrid(DataSetModel &model, QWidget *parent) {
+    auto *grid = new QTableView(parent);
+    grid->setModel(&model);
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    // Leaving a row posts what was changed in it.
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+                     [&model](const QModelIndex &current) {
+                         DataSet &set = model.dataSet();
+                         if (!current.isValid() || current.row() == set.currentRow())
+                             return;
+                         try {
+                             set.setCurrentRow(current.row());
+                         } catch (const Error &e) {
+                             Dialogs::error(e.text());
+                             set.cancel();
+                         }
+                     });
+    return grid;
+}
+
+QPushButton *closeButton(QDialog *dialog) {
+    auto *button = new QPushButton(QStringLiteral("Закрыть"));
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
+    return button;
+}
+
+} // namespace
+
+TBrigadeShiftsForm::TBrigadeShiftsForm(QWidget *parent) : QDialog(parent), brigades_(dm().pFIBDb) {
+    setWindowTitle(QStringLiteral("Настройка бригад"));
+    setSizeGripEnabled(true);
+    resize(620, 460);
+    model_ = std::make_unique<DataSetModel>(
+        brigades_.assignments(),
+        QList<DataSetColumn>{
+            {QStringLiteral("DTBEG"), QStringLiteral("Дата/время\nНачала смены"), false, {}},
+            {QStringLiteral("DTEND"), QStringLiteral("Дата/время\nКонца смены"), false, {}},
+            {QStringLiteral("PERTYPE"), QStringLiteral("Смена"), false, {}},
+            {QStringLiteral("IDBRIG"),
+             QStringLiteral("Бригада"),
+             true,
+             {&dm().dsBrigadi, QStringLiteral("IDBRIG"), QStringLiteral("NAME")}},
+        });
+    grid_ = makeGrid(*model_, this);
+    auto *delegate = new DataGridDelegate(*model_, grid_);
+    delegate->setDateTimeFormat(0, QStringLiteral("dd.MM.yyyy hh:mm AP"));
+    delegate->setDateTimeFormat(1, QStringLiteral("dd.MM.yyyy hh:mm AP"));
+    delegate->setAlignment(2, Qt::AlignCenter);
+    grid_->setItemDelegate(delegate);
+    grid_->setColumnWidth(0, 160);
+    grid_->setColumnWidth(1, 160);
+    grid_->setColumnWidth(2, 60);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(closeButton(this));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(grid_);
+    layout->addLayout(bottom);
+
+    try {
+        dm().dsBrigadi.open();
+        brigades_.assignments().open();
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+    }
+}
+
+TBrigadeShiftsForm::~TBrigadeShiftsForm() = default;
+
+void TBrigadeShiftsForm::done(int result) {
+    postPending(brigades_.assignments());
+    brigades_.assignments().close();
+    dm().dsBrigadi.close();
+    QDialog::done(result);
+}
+
+TIdleCommentsForm::TIdleCommentsForm(QWidget *parent)
+    : QDialog(parent), idle_(dm().pFIBDb), modules_(new QComboBox),
+      date_(new QDateEdit(QDate::currentDate())) {
+    setWindowTitle(QStringLiteral("Описания простоев"));
+    setMinimumWidth(450);
+    resize(640, 420);
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    modules_->setMinimumWidth(180);
+    model_ = std::make_unique<DataSetModel>(
+        idle_.comments(),
+        QList<DataSetColumn>{
+            {QStringLiteral("ID"), QStringLiteral("№"), false, {}},
+            {QStringLiteral("DTBEG"), QStringLiteral("Дата/время\nНачало"), false, {}},
+            {QStringLiteral("DTEND"), QStringLiteral("Дата/время\nКонец"), false, {}},
+            {QStringLiteral("COMMENT"), QStringLiteral("Комментарий"), true, {}},
+        });
+    grid_ = makeGrid(*model_, this);
+    auto *delegate = new DataGridDelegate(*model_, grid_);
+    delegate->setDateTimeFormat(1, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    delegate->setDateTimeFormat(2, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    grid_->setItemDelegate(delegate);
+    grid_->setColumnWidth(0, 50);
+    grid_->setColumnWidth(1, 140);
+    grid_->setColumnWidth(2, 140);
+    // A comment is written as soon as its editor closes (Enter, or leaving the cell).
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+            [this] { postPending(idle_.comments()); });
+
+    auto *refresh = new QPushButton(QStringLiteral("Обновить"));
+    refresh->setAutoDefault(false);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Весы :")));
+    top->addWidget(modules_, 1);
+    top->addWidget(new QLabel(QStringLiteral("Дата :")));
+    top->addWidget(date_);
+    top->addWidget(refresh);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(closeButton(this));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_);
+    layout->addLayout(bottom);
+
+    try {
+        for (const IdleModule &m : idle_.loadModules())
+            modules_->addItem(m.descr, m.idm);
+    } catch (const Error &) {
+        // The list stays as far as it was filled.
+    }
+    modules_->setCurrentIndex(modules_->count() > 0 ? 0 : -1);
+    connect(refresh, &QPushButton::clicked, this, &TIdleCommentsForm::reload);
+    connect(date_, &QDateEdit::dateChanged, this, &TIdleCommentsForm::reload);
+    reload();
+}
+
+TIdleCommentsForm::~TIdleCommentsForm() = default;
+
+void TIdleCommentsForm::reload() {
+    postPending(idle_.comments());
+    const int idm = modules_->currentIndex() >= 0 ? modules_->currentData().toInt() : 0;
+    try {
+        idle_.show(idm, date_->date());
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+    }
+}
+
+void TIdleCommentsForm::done(int result) {
+    postPending(idle_.comments());
+    idle_.comments().close();
+    QDialog::done(result);
+}
+
+void ShowBrigadeShiftsWindow(QWidget *parent) {
+    TBrigadeShiftsForm form(parent);
+    form.exec();
+}
+
+void ShowIdleCommentsWindow(QWidget *parent) {
+    TIdleCommentsForm form(parent);
+    form.exec();
+}

@@ -1,0 +1,162 @@
+#include "uikit/DataGridDelegates.h"
+
+#include "db/DataSet.h"
+#include "db/DataSetModel.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <limits>
+
+DataGridDelegate::DataGridDelegate(DataSetModel &model, QObject *parent)
+    : QStyledItemDelegate(parent), model_(model) {}
+
+void DataGridDelegate::setDateTimeFormat(int column, const QString &format) {
+    dateFormats_.insert(column, format);
+}
+
+void DataGridDelegate::setDecimals(int column, int decimals) {
+    decimals_.insert(column, decimals);
+    alignments_.insert(column, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void DataGridDelegate::setAlignment(int column, Qt::Alignment alignment) {
+    alignments_.insert(column, alignment);
+}
+
+QString DataGridDelegate::cellText(const QModelIndex &index, const QVariant &value) const {
+    if (value.isNull())
+        return {};
+    if (dateFormats_.contains(index.column()))
+        return value.toDateTime().toString(dateFormats_.value(index.column()));
+    if (decimals_.contains(index.column()))
+        return QString::number(value.toDouble(), 'f', decimals_.value(index.column()));
+    return value.toString();
+}
+
+void DataGridDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                       const QModelIndex &index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = cellText(index, index.data(Qt::DisplayRole));
+    if (alignments_.contains(index.column()))
+        option->displayAlignment = alignments_.value(index.column());
+}
+
+QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const {
+    if (const LookupColumn *lookup = model_.lookup(index.column())) {
+        auto *combo = new QComboBox(parent);
+        for (int i = 0; i < lookup->list->rowCount(); ++i) {
+            const DataSetRow &row = lookup->list->row(i);
+            combo->addItem(row.value(lookup->textField).toString(), row.value(lookup->keyField));
+        }
+        return combo;
+    }
+    if (decimals_.contains(index.column())) {
+        auto *spin = new QDoubleSpinBox(parent);
+        spin->setDecimals(decimals_.value(index.column()));
+        spin->setRange(-1e12, 1e12);
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        return spin;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+    const QVariant value = index.data(Qt::EditRole);
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        int found = -1;
+        for (int i = 0; i < combo->count() && found < 0; ++i)
+            if (SameDbValue(combo->itemData(i), value))
+                found = i;
+        combo->setCurrentIndex(found);
+        return;
+    }
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
+        spin->setValue(value.toDouble());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                    const QModelIndex &index) const {
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        if (combo->currentIndex() >= 0)
+            model->setData(index, combo->currentData());
+        return;
+    }
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
+        model->setData(index, spin->value());
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+DataGridFooter::DataGridFooter(QTableView *grid, DataSetModel &model, QWidget *parent)
+    : QWidget(parent), grid_(grid), model_(model) {
+    setFixedHeight(fontMetrics().height() + 8);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    auto update = [this] { refresh(); };
+    connect(&model_, &QAbstractItemModel::modelReset, this, update);
+    connect(&model_, &QAbstractItemModel::dataChanged, this, update);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, update);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, update);
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { layoutCells(); });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionCountChanged, this,
+            [this] { layoutCells(); });
+    connect(grid_->horizontalHeader(), &QHeaderView::geometriesChanged, this,
+            [this] { layoutCells(); });
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { layoutCells(); });
+}
+
+void DataGridFooter::setSumColumn(int column, int decimals) {
+    sums_.insert(column, decimals);
+    refresh();
+}
+
+QString DataGridFooter::text(int column) const {
+    return column < cells_.size() ? cells_[column]->text() : QString();
+}
+
+void DataGridFooter::refresh() {
+    layoutCells();
+    for (int c = 0; c < cells_.size(); ++c)
+        cells_[c]->setText(sums_.contains(c) ? QString::number(model_.columnSum(c), 'f', sums_[c])
+                                             : QString());
+}
+
+void DataGridFooter::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    layoutCells();
+}
+
+void DataGridFooter::layoutCells() {
+    const int columns = model_.columnCount();
+    while (cells_.size() < columns) {
+        auto *cell = new QLabel(this);
+        cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell->setFrameShape(QFrame::StyledPanel);
+        cells_ << cell;
+    }
+    const QHeaderView *header = grid_->horizontalHeader();
+    const int left = grid_->frameWidth() +
+                     (grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0);
+    for (int c = 0; c < cells_.size(); ++c) {
+        QLabel *cell = cells_[c];
+        const bool shown = c < columns && !header->isSectionHidden(c);
+        cell->setVisible(shown);
+        if (shown)
+            cell->setGeometry(left + header->sectionViewportPosition(c), 0, header->sectionSize(c),
+                              height());
+    }
+}

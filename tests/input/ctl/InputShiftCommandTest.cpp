@@ -1,0 +1,49 @@
+#include "tests/input/InputPlant.h"
+
+#include <QProcess>
+
+namespace {
+
+class InputShiftCommand : public InputPlant {
+  protected:
+    struct Run {
+        int exitCode = -1;
+        QString out, err;
+    };
+    Run gravoltctl(const QStringList &extra) {
+        dm.disconnect(); // the command attaches by itself
+        QProcess p;
+        p.start(GRAVOLTCTL_PATH,
+                QStringList{"input-shift", "--db", connectParams().database} + extra);
+        p.waitForFinished(60000);
+        Run run{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+        dm.connect(connectParams());
+        return run;
+    }
+};
+
+TEST_F(InputShiftCommand, WritesAsTheWindowDoesForGrantedUsersOnly) {
+    const QStringList shift = {"--module", "1",    "--date", "2024.01.15", "--shift",
+                               "2",        "--kg", "12.34",  "--count",    "7"};
+    const Run refused = gravoltctl(QStringList{"--as", "Наблюдатель"} + shift);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              "input-shift: Модуль 1 не открыт пользователю \"Наблюдатель\" для ручного ввода\n");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STAT"), 0);
+
+    const Run saved = gravoltctl(QStringList{"--as", "Оператор"} + shift);
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(saved.out, "PERIOD=202401152 PERTYPE=12 WES=1234 WNUM=7\n");
+    EXPECT_EQ(rows("SELECT WES1, WES2, WNUM1, WNUM2, IDUSER FROM STATLOG"),
+              QStringList{"-|1234|-|7|2"});
+    EXPECT_EQ(rows("SELECT PERIOD, WES FROM STAT WHERE PERTYPE IN (1, 2, 3) ORDER BY PERIOD"),
+              (QStringList{"2024|1234", "202401|1234", "20240115|1234"}));
+
+    const Run malformed = gravoltctl({"--as", "Оператор", "--module", "x"});
+    EXPECT_EQ(malformed.exitCode, 2);
+    EXPECT_TRUE(malformed.err.contains("--module")) << malformed.err.toStdString();
+}
+
+} // namespace

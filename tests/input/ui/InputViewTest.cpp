@@ -1,0 +1,164 @@
+#include "input/ui/InputView.h"
+#include "db/DataSet.h"
+#include "session/Session.h"
+#include "tests/input/InputPlant.h"
+#include "uikit/DataGridDelegates.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+class QtEnvironment : public testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test_input_ui";
+        static char *argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] testing::Environment *const environment =
+    testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Runs action on the next modal dialog once it is shown.
+void onNextModal(std::function<void(QDialog *)> action) {
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+    });
+    timer->start();
+}
+
+class InputViewTest : public InputPlant {
+  protected:
+    void SetUp() override {
+        InputPlant::SetUp();
+        setDm(&dm);
+        session().UserRights = {17};
+        view = std::make_unique<TInputViewForm>(nullptr, [this] { return settings(); });
+        view->panel()->resize(900, 600);
+        view->panel()->show();
+    }
+    void TearDown() override {
+        view.reset();
+        setDm(nullptr);
+        InputPlant::TearDown();
+    }
+
+    QString settings() const { return folder.filePath("gravolt.ini"); }
+
+    // Chooses the leaf "Линия 1" under "Весы", the night shift of 15 January 2024.
+    void chooseNightShift() {
+        QTreeWidgetItem *leaf = view->tree()->topLevelItem(0)->child(0)->child(0);
+        view->tree()->setCurrentItem(leaf);
+        view->dateEdit()->setDate(QDate(2024, 1, 15));
+        view->shiftList()->setCurrentIndex(1);
+        emit view->shiftList()->activated(1);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TInputViewForm> view;
+};
+
+TEST_F(InputViewTest, TreeOfTheUsersInputModules) {
+    EXPECT_TRUE(view->OnLogin());
+    QTreeWidgetItem *root = view->tree()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), "Ручной ввод данных");
+    ASSERT_EQ(root->childCount(), 1);
+    EXPECT_EQ(root->child(0)->text(0), "Весы");
+    EXPECT_EQ(root->child(0)->child(0)->text(0), "Линия 1");
+    EXPECT_FALSE(view->inputPanel()->isVisible());
+
+    session().CurrentUserId = kViewer;
+    EXPECT_TRUE(view->OnLogin());
+    EXPECT_EQ(view->tree()->topLevelItem(0)->childCount(), 0);
+
+    session().UserRights = {};
+    EXPECT_FALSE(view->OnLogin());
+}
+
+TEST_F(InputViewTest, SaveCreateAndFillTheHoursThroughTheWindow) {
+    ASSERT_TRUE(view->OnLogin());
+    chooseNightShift();
+    EXPECT_TRUE(view->inputPanel()->isVisible());
+    EXPECT_EQ(view->shiftList()->currentText(), "2-ая смена");
+    QPushButton *save = view->button("Запись");
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isEnabled());
+
+    QTest::keyClicks(view->kgEdit(), "12.34");
+    QTest::keyClicks(view->countEdit(), "7");
+    EXPECT_TRUE(save->isEnabled());
+    save->click();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"1234|7"});
+
+    view->button("Создать")->click();
+    QTableView *grid = view->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 12);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Начало периода");
+    auto *delegate = qobject_cast<DataGridDelegate *>(grid->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    QStyleOptionViewItem option;
+    delegate->initStyleOption(&option, grid->model()->index(4, 0));
+    EXPECT_EQ(option.text, "16.01.2024 00:00");
+    // Only "Нет" in the product and brigade lists: no choice, no columns.
+    EXPECT_TRUE(grid->isColumnHidden(4));
+    EXPECT_TRUE(grid->isColumnHidden(5));
+    EXPECT_EQ(view->kgEdit()->text(), "0");
+
+    // "Ввод данных": 1.5 kg and 2 weighings every hour, remembered for the module.
+    onNextModal([](QDialog *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Данные за час работы");
+        dialog->findChild<QDoubleSpinBox *>()->setValue(1.5);
+        dialog->findChild<QSpinBox *>()->setValue(2);
+        dialog->accept();
+    });
+    view->button("Ввод данных")->click();
+    EXPECT_EQ(rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"1800|24"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATLOG"), 1 + 1 + 12);
+    EXPECT_EQ(view->kgEdit()->text(), "18");
+    EXPECT_EQ(view->footer()->text(2), "18.000");
+    EXPECT_EQ(view->footer()->text(3), "24");
+    QFile ini(settings());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.contains("[InputStatHr]")) << text.constData();
+    EXPECT_TRUE(text.contains("Mod1_Wnum=2")) << text.constData();
+
+    // Editing one cell and "Применить".
+    QPushButton *apply = view->button("Применить");
+    EXPECT_FALSE(apply->isEnabled());
+    grid->model()->setData(grid->model()->index(0, 3), 5);
+    EXPECT_TRUE(apply->isEnabled());
+    apply->click();
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"1800|27"});
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#include "db/DataMod.h"
+#include "db/DataSet.h"
+#include "shifts/ShiftSchedules.h"
+#include "shifts/ui/BrigadeIdleForms.h"
+#include "shifts/ui/ShiftsForm.h"
+#include "tests/shifts/ShiftsPlant.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+
+class QtEnvironment : public testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test_shifts_ui";
+        static char *argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] testing::Environment *const environment =
+    testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+class ShiftWindowsTest : public ShiftsPlant {
+  protected:
+    void SetUp() override {
+        ShiftsPlant::SetUp();
+        module.connect(connectParams());
+        setDm(&module);
+    }
+    void TearDown() override {
+        setDm(nullptr);
+        module.disconnect();
+        ShiftsPlant::TearDown();
+    }
+
+    // A schedule "Цех" with the given shifts (start, end).
+    int schedule(const QList<std::pair<int, int>> &shifts) {
+        const int idsl = AddSchedule(db, "Цех");
+        for (int i = 0; i < shifts.size(); ++i)
+            SaveShift(db, idsl, {{0, i + 1, shifts[i].first, shifts[i].second}, "смена"});
+        return idsl;
+    }
+
+    static QStringList endTexts(QTreeWidget *shifts) {
+        QStringList ends;
+        for (int i = 0; i < shifts->topLevelItemCount(); ++i)
+            ends << shifts->topLevelItem(i)->text(3);
+        return ends;
+    }
+
+    Tdm module;
+};
+
+TEST_F(ShiftWindowsTest, ClosingChecksAndCorrectsTheEnds) {
+    schedule({{800, 1900}, {2000, 759}});
+    TShiftsForm form;
+    form.show();
+    ASSERT_EQ(form.schedules()->count(), 1);
+    EXPECT_EQ(endTexts(form.shifts()), (QStringList{"19:00", "07:59"}));
+
+    // Cancel: the window stays open and nothing changes.
+    dialogs->messageAnswers.enqueue(Dialogs::ResultCancel);
+    form.reject();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(endTexts(form.shifts()), (QStringList{"19:00", "07:59"}));
+
+    // OK: the end is corrected, shown, and the window still stays open until closed again.
+    dialogs->messageAnswers.enqueue(Dialogs::ResultOk);
+    form.reject();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(endTexts(form.shifts()), (QStringList{"19:59", "07:59"}));
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(dialogs->messageTexts().size(), 2);
+}
+
+TEST_F(ShiftWindowsTest, ANamelessShiftGetsItsNameOnTheFirstOk) {
+    const int idsl = schedule({});
+    TShiftPropsForm editor(idsl, 0);
+    editor.findChild<QSpinBox *>()->setValue(7);
+    editor.accept();
+    EXPECT_EQ(editor.findChild<QLineEdit *>()->text(), "7-ая смена");
+    EXPECT_EQ(editor.savedId(), 0);
+    editor.accept();
+    ASSERT_NE(editor.savedId(), 0);
+    EXPECT_EQ(ReadShift(db, editor.savedId())->name, "7-ая смена");
+}
+
+TEST_F(ShiftWindowsTest, BrigadeAndIdleWindowsShowTheirRows) {
+    exec("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, WNUM) VALUES "
+         "(1, 12, 202401152, '2024-01-15 20:00', '2024-01-16 07:59', 0, 0)");
+    {
+        TBrigadeShiftsForm brigades;
+        QAbstractItemModel *model = brigades.grid()->model();
+        ASSERT_EQ(model->rowCount(), 1);
+        EXPECT_EQ(model->index(0, 2).data().toInt(), 2);
+        EXPECT_EQ(model->index(0, 3).data().toString(), "Нет");
+        brigades.reject();
+    }
+    TIdleCommentsForm idle;
+    EXPECT_EQ(idle.minimumWidth(), 450);
+    EXPECT_EQ(idle.grid()->model()->rowCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// Writes one shift total of a module as the manual-input mode's "Запись" does, on behalf of a
+// user who may do so there: for corrections loaded from paper logs.
+#include "base/Errors.h"
+#include "db/Fb.h"
+#include "gravoltctl/Command.h"
+#include "input/InputModules.h"
+
+#include <QDate>
+#include <QHash>
+#include <QTextStream>
+
+namespace {
+
+constexpr const char *kUsage = "--db DBNAME [--user U --password P] --as USERNAME --module IDM "
+                               "--date yyyy.mm.dd --shift N --kg WEIGHT --count N";
+
+int inputShift(const QStringList &args) {
+    QTextStream out(stdout), err(stderr);
+    static const QStringList known = {"--db",   "--user",  "--password", "--as",   "--module",
+                                      "--date", "--shift", "--kg",       "--count"};
+    QHash<QString, QString> values;
+    for (int i = 0; i < args.size(); i += 2) {
+        if (!known.contains(args[i]) || i + 1 >= args.size() || values.contains(args[i])) {
+            err << "input-shift: unexpected argument " << args[i] << "\nusage: gravoltctl "
+                << "input-shift " << kUsage << '\n';
+            return 2;
+        }
+        values.insert(args[i], args[i + 1]);
+    }
+    bool idmOk = false, shiftOk = false, countOk = false, kgOk = false;
+    const int idm = values.value("--module").toInt(&idmOk);
+    const int shift = values.value("--shift").toInt(&shiftOk);
+    values.value("--count").toInt(&countOk);
+    values.value("--kg").toDouble(&kgOk);
+    const QDate date = QDate::fromString(values.value("--date"), QStringLiteral("yyyy.MM.dd"));
+    const QStringList missing = [&] {
+        QStringList names;
+        for (const char *name : {"--db", "--as"})
+            if (values.value(name).isEmpty())
+                names << name;
+        if (!idmOk)
+            names << "--module";
+        if (!date.isValid())
+            names << "--date";
+        if (!shiftOk || shift < 1 || shift > 9)
+            names << "--shift";
+        if (!kgOk)
+            names << "--kg";
+        if (!countOk)
+            names << "--count";
+        return names;
+    }();
+    if (!missing.isEmpty()) {
+        err << "input-shift: missing or malformed " << missing.join(", ") << "\nusage: gravoltctl "
+            << "input-shift " << kUsage << '\n';
+        return 2;
+    }
+
+    fb::ConnectParams p;
+    p.database = values.value("--db");
+    if (values.contains("--user"))
+        p.user = values.value("--user");
+    if (values.contains("--password"))
+        p.password = values.value("--password");
+    try {
+        fb::Database db;
+        db.attach(p);
+        const ShiftTotalAs result = SaveShiftTotalAs(db, values.value("--as"), idm, date, shift,
+                                                     values.value("--kg"), values.value("--count"));
+        if (!result.refusal.isEmpty()) {
+            err << "input-shift: " << result.refusal << '\n';
+            return 1;
+        }
+        out << "PERIOD=" << result.saved.period << " PERTYPE=" << result.saved.perType
+            << " WES=" << result.saved.wes << " WNUM=" << result.saved.wnum << '\n';
+    } catch (const Error &e) {
+        err << "input-shift: " << e.text() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+GRAVOLTCTL_COMMAND(inputShift, "input-shift", kUsage, inputShift);
