@@ -3,6 +3,8 @@
 #include "app/ModeRules.h"
 #include "app/ui/EmptyModeView.h"
 #include "db/DataMod.h"
+#include "reports/ui/ReportVarsForm.h"
+#include "reports/ui/ReportView.h"
 #include "session/Session.h"
 
 std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
@@ -13,7 +15,7 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     auto right = [](int id) { return [id] { return HasRight(id); }; };
     switch (mode) {
     case Mode::Reports:
-        return view("Отчеты", true, [] { return UserHasReports(dm()); });
+        return std::make_unique<TReportViewForm>(parent);
     case Mode::Trends:
         return view("Графики", true, [] { return UserHasTrends(dm()); });
     case Mode::ManualInput:
@@ -28,4 +30,11 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     return nullptr;
 }
 
-WindowOpener FeatureWindow(WindowItem) { return {}; }
+WindowOpener FeatureWindow(WindowItem item) {
+    switch (item) {
+    case WindowItem::ReportVariables:
+        return ShowReportVarsForm;
+    default:
+        return {};
+    }
+}
