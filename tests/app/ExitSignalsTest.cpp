@@ -2,6 +2,7 @@
 // does: views logged out, connection closed, settings written, exit code 0.
 #include "tests/app/AppTestSupport.h"
 
+#include "app/globals.h"
 #include "base/IniFile.h"
 #include "db/Fb.h"
 

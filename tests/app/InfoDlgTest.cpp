@@ -1,6 +1,7 @@
 // The message window: its sizes, button placement and results.
 #include "tests/app/AppTestSupport.h"
 
+#include "app/ui/AboutBox.h"
 #include "uikit/InfoDlg.h"
 #include "uikit/WindowDialogs.h"
 
