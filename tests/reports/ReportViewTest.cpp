@@ -6,6 +6,9 @@
 #include "params/ui/ParamControls.h"
 #include "params/ui/ParamStock.h"
 #include "reports/engine/ui/ReportPreview.h"
+#include "db/DataSet.h"
+#include "reports/ReportVars.h"
+#include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
 #include "uikit/Refresh.h"
 
@@ -233,6 +236,43 @@ TEST_F(ReportView, UpdateIndicatorAsksForItsIntervalAndZeroStopsTheTimer) {
     EXPECT_FALSE(update->timer().isActive());
     EXPECT_EQ(update->toolTip(), "Автоматическое обновление отключено");
     BuildParamPanel(&panel, 0, QString()); // saves the state of the indicator
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportView, VariablesWindowEditsTheTableAndReloadsTheVariablesOnClose) {
+    executeElsewhere("DELETE FROM REPORTVARS");
+    executeElsewhere("INSERT INTO REPORTVARS (VARNAME, VARVALUE) VALUES ('SHOP', '''Цех 1''')");
+    {
+        TwndReportVarsForm form;
+        EXPECT_EQ(form.windowTitle(), "Переменные отчетов");
+        DataSet &set = form.dsReportVars();
+        ASSERT_EQ(set.rowCount(), 1);
+        EXPECT_FALSE(form.acApply->isEnabled());
+        form.acAdd->trigger();
+        EXPECT_TRUE(form.acApply->isEnabled());
+        set.setValue("VARNAME", "SUM5");
+        set.setValue("VARVALUE", "2+3");
+        form.acApply->trigger();
+        EXPECT_FALSE(form.acApply->isEnabled());
+        set.setCurrentRow(0);
+        set.setValue("VARVALUE", "'Цех 2'");
+        form.accept(); // posts the pending edit and reloads the variables
+    }
+    EXPECT_EQ(ReportVarNames(), QStringList({"SHOP", "SUM5"}));
+    EXPECT_EQ(ReportVarValues(), QStringList({"'Цех 2'", "2+3"}));
+    {
+        TwndReportVarsForm form;
+        form.dsReportVars().setCurrentRow(1);
+        form.acDelete->trigger();
+        form.reject();
+    }
+    EXPECT_EQ(ReportVarNames(), QStringList({"SHOP"}));
+    EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM REPORTVARS").toInt(), 1);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    executeElsewhere("DELETE FROM REPORTVARS");
 }
 
 } // namespace
