@@ -3,11 +3,15 @@
 #include "tests/params/PlantSession.h"
 
 #include "base/StatusText.h"
-#include "params/ui/ParamControls.h"
-#include "params/ui/ParamStock.h"
-#include "reports/engine/ui/ReportPreview.h"
 #include "db/DataSet.h"
+#include "params/ParamStateFile.h"
+#include "params/ui/ParamControls.h"
+#include "params/ui/ParamProp.h"
+#include "params/ui/ParamStock.h"
+#include "params/ui/ParamTesting.h"
+#include "params/ui/Params.h"
 #include "reports/ReportVars.h"
+#include "reports/engine/ui/ReportPreview.h"
 #include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
 #include "uikit/Refresh.h"
@@ -16,6 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -273,6 +281,95 @@ TEST_F(ReportView, VariablesWindowEditsTheTableAndReloadsTheVariablesOnClose) {
     EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM REPORTVARS").toInt(), 1);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
     executeElsewhere("DELETE FROM REPORTVARS");
+}
+
+} // namespace
+
+namespace {
+
+// Runs action on the next modal dialog once it is shown.
+void onNextModal(std::function<void(QDialog *)> action) {
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+    });
+    timer->start();
+}
+
+QStringList rowsOf(const TParamsFrame &frame) {
+    QStringList rows;
+    for (int i = 0; i < frame.lvParams->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = frame.lvParams->topLevelItem(i);
+        rows << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
+    }
+    return rows;
+}
+
+TEST_F(ReportView, ParameterListEditorMovesAddsAndDeletesRows) {
+    TParamsFrame frame;
+    frame.setParamList("EDIT A {LABEL=a}\r\n\r\nCOMBOBOX B {ADD=x}\nTEST T");
+    ASSERT_EQ(rowsOf(frame),
+              QStringList({"EDIT|A|{LABEL=a}", "COMBOBOX|B|{ADD=x}", "TEST||TEST T"}));
+    frame.lvParams->setCurrentItem(frame.lvParams->topLevelItem(0));
+    frame.moveRow(1);
+    EXPECT_EQ(frame.lvParams->currentItem()->text(1), "A");
+    EXPECT_EQ(frame.lvParams->indexOfTopLevelItem(frame.lvParams->currentItem()), 1);
+    frame.moveRow(-1);
+    frame.moveRow(-1); // at the top: nothing
+    EXPECT_EQ(frame.paramList(), "EDIT A {LABEL=a}\r\nCOMBOBOX B {ADD=x}\r\nTEST  TEST T\r\n");
+
+    onNextModal([](QDialog *d) {
+        auto *form = qobject_cast<TParamPropForm *>(d);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->windowTitle(), "Параметр");
+        form->cbType->setCurrentText("DATETIME");
+        form->mmData->setPlainText("LABEL=Дата\nDATE");
+        form->btOkClick(); // no name yet: stays open
+        EXPECT_TRUE(form->isVisible());
+        form->edName->setText("DT");
+        form->btOkClick();
+    });
+    frame.editRow(-1);
+    EXPECT_EQ(rowsOf(frame).last(), "DATETIME|DT|{LABEL=Дата}{DATE}");
+    EXPECT_EQ(frame.lvParams->indexOfTopLevelItem(frame.lvParams->currentItem()), 3);
+    frame.deleteRow();
+    EXPECT_EQ(frame.lvParams->indexOfTopLevelItem(frame.lvParams->currentItem()), 2);
+    frame.lvParams->setCurrentItem(frame.lvParams->topLevelItem(0));
+    frame.deleteRow();
+    EXPECT_EQ(frame.lvParams->currentItem()->text(1), "B");
+}
+
+TEST_F(ReportView, ParameterDialogShowsTokensOneALineAndTheKindsDescription) {
+    TParamPropForm form;
+    form.setRow({"combobox", "B", "{ADD=x} между {ADD=y}"});
+    EXPECT_EQ(form.cbType->currentText(), "COMBOBOX");
+    EXPECT_EQ(form.mmData->toPlainText(), "ADD=x\nADD=y");
+    EXPECT_TRUE(form.mmDescription->toPlainText().startsWith("Простой комбобокс.\n"));
+    form.mmData->setPlainText("ADD=x\n\nADD=z");
+    EXPECT_EQ(form.row().tokens, "{ADD=x}{}{ADD=z}");
+    form.setRow({"NOSUCH", "N", ""});
+    EXPECT_EQ(form.cbType->currentIndex(), -1);
+    form.show();
+    form.btOkClick();
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(ReportView, TestWindowListsTheValuesOfItsPanel) {
+    QFile::remove(ParamStateFileName(0)); // the test window's item id
+    TParamTestingForm form("COMBOBOX B {ADD=x}{ADD=y}\r\nEDIT E {LABEL=e}");
+    EXPECT_EQ(form.windowTitle(), "Тестовый просмотр");
+    form.btResultClick();
+    ASSERT_EQ(form.lvResult->topLevelItemCount(), 2);
+    EXPECT_EQ(form.lvResult->topLevelItem(0)->text(0), "B");
+    EXPECT_EQ(form.lvResult->topLevelItem(0)->text(1), "-1");
+    EXPECT_EQ(form.lvResult->topLevelItem(1)->text(0), "E");
 }
 
 } // namespace
