@@ -212,7 +212,10 @@ struct Statement::Impl {
                     b->setType(s, i, kinds[i].type | 1);
                     b->setLength(s, i, kinds[i].length);
                     b->setCharSet(s, i, kinds[i].charset);
-                    if (kinds[i].type != inFields[i].type || kinds[i].type == SQL_VARYING) {
+                    // Our integers and texts carry no scale: a NUMERIC column's own scale
+                    // would turn the integer 1 into 0.000001.
+                    if (kinds[i].type != inFields[i].type || kinds[i].type == SQL_VARYING ||
+                        kinds[i].type == SQL_INT64) {
                         b->setScale(s, i, 0);
                         b->setSubType(s, i, 0);
                     }

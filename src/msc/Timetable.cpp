@@ -87,11 +87,15 @@ QList<TimetableEntry> ParseTimetable(const QString &text) {
 }
 
 QDateTime NextOccurrence(const QString &text, const QDateTime &from) {
+    return NextOccurrence(ParseTimetable(text), from);
+}
+
+QDateTime NextOccurrence(const QList<TimetableEntry> &entries, const QDateTime &from) {
     // Wall-clock arithmetic: a due time is a date and a time of day, whatever the time zone.
     const QDateTime start(from.date(), from.time(), Qt::UTC);
     QDateTime best = start.addDays(36500);
     const QDate today = start.date();
-    for (const TimetableEntry &e : ParseTimetable(text)) {
+    for (const TimetableEntry &e : entries) {
         auto test = [&](const QDate &day) {
             for (const QTime &t : e.times) {
                 const QDateTime c(day, t, Qt::UTC);

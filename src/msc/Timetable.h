@@ -29,6 +29,8 @@ QList<TimetableEntry> ParseTimetable(const QString &text);
 // The earliest due time strictly after `from`, or `from` + 36500 days when there is none.
 // Repeated calls from the previous result walk through the due times in order.
 QDateTime NextOccurrence(const QString &text, const QDateTime &from);
+// The same over entries read once, for walking a long period.
+QDateTime NextOccurrence(const QList<TimetableEntry> &entries, const QDateTime &from);
 
 // The name the schedules page shows for a kind: "Ежедневно", "Еженедельно", ...
 QString TimetableKindName(QChar kind);

@@ -32,6 +32,9 @@ const std::vector<TypeCase> &typeCases() {
         {"NUMERIC(12,6)", 123456.123456, 123456.123456},
         {"NUMERIC(12,6)", "-0.5", -0.5}, // text into a number is parsed with "."
         {"NUMERIC(4,2)", 12.34, 12.34},  // held as SMALLINT by the server
+        // Whole numbers are sent unscaled: 1 must not land as 0.000001.
+        {"NUMERIC(12,6)", qlonglong(1), 1.0},
+        {"NUMERIC(12,6)", 10, 10.0},
         {"DOUBLE PRECISION", 3.25e-10, 3.25e-10},
         {"FLOAT", 1.5, 1.5},
         {"INTEGER", true, 1},

@@ -1,6 +1,7 @@
 // Writes the settings of a demo workstation: the plant database and the data client pointed at
 // the plant emulator on this machine.
 #include "base/IniFile.h"
+#include "db/schema/PlantSchema.h"
 #include "gravoltctl/Command.h"
 
 #include <QFileInfo>
@@ -38,6 +39,10 @@ int demoSettings(const QStringList &args) {
         ini.writeString("MainWin", "Caption", "Gravolt — демо-завод");
         ini.writeInteger("MainWin", "Width", 1200);
         ini.writeInteger("MainWin", "Height", 800);
+        // The demo keeps its maintenance schema in the plant database itself.
+        ini.writeString("msc.main", "alias", "");
+        ini.writeString("msc.main", "schema", DefaultMaintenancePrefix);
+        ini.writeString("msc.main", "company", "Демо-завод");
         for (const QString &section :
              {QStringLiteral("HubSvrTcp"), QStringLiteral("msc.hubclient")}) {
             ini.writeString(section, "Host", "127.0.0.1");

@@ -25,6 +25,10 @@ QString prefixOf(const QString &kind, const QString &name) {
     return name;
 }
 
+// The flaky module's link is down for this many seconds of every period.
+constexpr double LinkDownSeconds = 10;
+constexpr double LinkPeriodSeconds = 120;
+
 int32_t dateNumber(const QDateTime &t) {
     return t.date().year() * 10000 + t.date().month() * 100 + t.date().day();
 }
@@ -113,7 +117,23 @@ void Plant::AddModule(const Module &module) {
         put(p + "SvrLive", 1);
     }
     std::lock_guard<std::mutex> guard(lock_);
+    // The last counter added is the one whose link fails now and then.
+    if (k == "Counter") {
+        for (Unit &other : units_)
+            other.flaky = false;
+        u.flaky = true;
+        u.clock = LinkDownSeconds; // up at first
+    }
     units_.push_back(u);
+}
+
+double Plant::counterRate(const Unit &u, double noise) {
+    if (u.module.wnorm <= 0 || u.module.wmul <= 0)
+        return 200.0 + 40.0 * noise;
+    // 70 % to 130 % of the norm over a few minutes, a module's own phase, a little noise.
+    const double phase = (u.counterNo + u.prefix.size()) * 1.3;
+    const double share = 1.0 + 0.3 * std::sin(u.clock / 90.0 + phase) + 0.05 * (noise - 0.5);
+    return u.module.wnorm * share / (u.module.wmul * 3600.0);
 }
 
 void Plant::onWrite(const QString &name, int32_t value) {
@@ -148,6 +168,13 @@ void Plant::Advance(double seconds, const QDateTime &now) {
     for (Unit &u : units_) {
         const QString p = u.prefix + QLatin1Char('.');
         const QString &k = u.module.kind;
+        u.clock += seconds;
+        if (u.flaky) {
+            const bool down = std::fmod(u.clock, LinkPeriodSeconds) < LinkDownSeconds;
+            set.insert(p + "SYSTEM.ErrorFlag", down ? 1 : 0);
+            if (down)
+                continue; // no exchange with the controller: nothing moves
+        }
         if (value.contains(p + "SYSTEM.UpdateDate")) {
             set.insert(p + "SYSTEM.UpdateDate", dateNumber(now));
             set.insert(p + "SYSTEM.UpdateTime", timeNumber(now));
@@ -182,7 +209,7 @@ void Plant::Advance(double seconds, const QDateTime &now) {
             halves(p + "NetBunk1H", p + "NetBunk1L", std::llround(u.counter));
             halves(p + "NetBunk2H", p + "NetBunk2L", std::llround(u.counter2));
         } else if (k == "Counter") {
-            u.counter += seconds * (200.0 + random->bounded(40.0));
+            u.counter += seconds * counterRate(u, random->bounded(1.0));
             if (u.counter >= 1e9)
                 u.counter -= 1e9;
             const QString c = QStringLiteral("Counter%1").arg(u.counterNo, 2, 10, QLatin1Char('0'));

@@ -20,6 +20,10 @@ class Plant {
     struct Module {
         QString kind; // Vantor, Vantor.DozKkorm, DozKRT, Standard, Counter, Reader
         QString name;
+        // Counters: the norm in shown units per hour and the shown units per counter unit
+        // (MODULES.WNORM, WMUL); without a norm a counter climbs some 220 units a second.
+        double wnorm = 0;
+        double wmul = 1;
     };
 
     explicit Plant(TagStore &store);
@@ -48,7 +52,11 @@ class Plant {
         double counter = 0;  // weight or counter, in register units
         double counter2 = 0; // the second bunker of DozKRT
         double phase = 0;    // seconds into the DozKkorm cycle
+        double clock = 0;    // seconds since the module was added
+        bool flaky = false;  // loses its link now and then
     };
+    // Counter units a second: around the norm, drifting slowly above and below it.
+    static double counterRate(const Unit &u, double noise);
     void onWrite(const QString &name, int32_t value);
     void put(const QString &name, int32_t value) { store_.Put(name, 2, value); }
 

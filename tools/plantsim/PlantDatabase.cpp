@@ -36,7 +36,7 @@ std::vector<Plant::Module> ModulesFromDatabase(const fb::ConnectParams &params,
     db.attach(params);
     std::vector<Plant::Module> modules;
     forEachRow(db,
-               "SELECT M.NAME, T.NAME, M.IDMT, M.ENABLED FROM MODULES M "
+               "SELECT M.NAME, T.NAME, M.IDMT, M.ENABLED, M.WNORM, M.WMUL FROM MODULES M "
                "JOIN MODTYPES T ON T.IDMT = M.IDMT ORDER BY M.IDM",
                [&](const fb::Statement &q) {
                    const QString name = text(q, 0);
@@ -48,7 +48,8 @@ std::vector<Plant::Module> ModulesFromDatabase(const fb::ConnectParams &params,
                    if (controllerKinds.contains(type))
                        modules.push_back({type, name});
                    else if (q.value(2).toInt() == CounterModuleType && q.value(3).toInt() > 0)
-                       modules.push_back({QStringLiteral("Counter"), name});
+                       modules.push_back({QStringLiteral("Counter"), name, q.value(4).toDouble(),
+                                          q.value(5).toDouble()});
                });
 
     const QString readers = maintenancePrefix + "_reader";

@@ -1,8 +1,13 @@
 #include "app/ui/ModeViews.h"
 
+#include "admin/ui/AdminWindows.h"
 #include "app/ModeRules.h"
+#include "app/globals.h"
 #include "app/ui/EmptyModeView.h"
+#include "ctrlmodules/ui/CtrlModulesForm.h"
 #include "db/DataMod.h"
+#include "dyngraf/ui/DyngrafViewForm.h"
+#include "msc/ui/TwndMainMsc.h"
 #include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
 #include "session/Session.h"
@@ -21,17 +26,38 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     case Mode::ManualInput:
         return view("Ручной ввод", true, right(Right::ManualInput));
     case Mode::Maintenance:
-        return view("Учет технологического обслуживания", false, right(Right::Maintenance));
+        return CreateMscModeView([] { return IniFilePath(); }, parent);
     case Mode::DynGraf:
-        return view("Динамические графики", false, right(Right::DynGraf));
+        return std::make_unique<TDyngrafViewForm>(parent);
     case Mode::CtrlModules:
-        return view("Модули управления", false, right(Right::CtrlModules));
+        return std::make_unique<TfrmCtrlModules>(parent);
     }
     return nullptr;
 }
 
 WindowOpener FeatureWindow(WindowItem item) {
+    auto dictionary = [](Dictionary d) {
+        return [d](QWidget *parent) { ShowDictionaryWindow(d, parent); };
+    };
     switch (item) {
+    case WindowItem::Modules:
+        return ShowModulesWindow;
+    case WindowItem::Users:
+        return ShowUsersWindow;
+    case WindowItem::ModuleGroups:
+        return dictionary(Dictionary::Groups);
+    case WindowItem::ModulePairs:
+        return dictionary(Dictionary::Pairs);
+    case WindowItem::ProductTags:
+        return dictionary(Dictionary::ProductTags);
+    case WindowItem::ExtraDatabases:
+        return dictionary(Dictionary::ExtraDatabases);
+    case WindowItem::Products:
+        return dictionary(Dictionary::Products);
+    case WindowItem::Brigades:
+        return dictionary(Dictionary::Brigades);
+    case WindowItem::ModuleBrigadesProducts:
+        return dictionary(Dictionary::ModuleAssignment);
     case WindowItem::ReportVariables:
         return ShowReportVarsForm;
     default:

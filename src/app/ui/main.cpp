@@ -298,6 +298,9 @@ void TForm1::createToolBars() {
     printMenu_ = btPrint->menu();
     tbMain->addAction(acDataUpdate);
 
+    // With every caption shown the main toolbar needs the window's width; the administration
+    // toolbar takes a row of its own rather than pushing "Печать" and "Обновить" out of sight.
+    addToolBarBreak();
     tbAdmin = makeBar(QStringLiteral("Администрирование"), Qt::ToolButtonIconOnly);
     addDropDownButton(tbAdmin, acAdmModules, {acAdmModGroups});
     addDropDownButton(tbAdmin, acAdmReps, {acAdmReportVars});

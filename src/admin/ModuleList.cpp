@@ -1,0 +1,134 @@
+#include "admin/ModuleList.h"
+
+#include "admin/AdminQueries.h"
+#include "base/Dialogs.h"
+#include "db/Fb.h"
+#include "db/GenerateId.h"
+#include "db/TransactionParams.h"
+#include "db/TransactionScope.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString ModuleSelect =
+    QStringLiteral("SELECT M.IDM, T.NAME, M.DESCR, M.NAME, S.NAME, M.SVRNAME, M.ENABLED "
+                   "FROM MODULES M, MODTYPES T, SMENALIST S WHERE M.IDMT=T.IDMT AND M.IDSL=S.IDSL");
+
+ModuleListRow moduleRow(const fb::Statement &st) {
+    return {st.value(0).toInt(),     st.value(1).toString().trimmed(), st.value(2).toString(),
+            st.value(3).toString(),  st.value(4).toString(),           st.value(5).toString(),
+            st.value(6).toInt() == 1};
+}
+
+bool deleteRow(fb::Database &db, const QString &sql, const char *message) {
+    try {
+        fb::Transaction trn(db, trnparams::writeConcurrency());
+        fb::TransactionScope scope(trn);
+        Execute(trn, sql);
+        scope.commit();
+    } catch (const Error &) {
+        Dialogs::error(QString::fromUtf8(message));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<ModuleListRow> LoadModuleList(fb::Database &db) {
+    QList<ModuleListRow> rows;
+    try {
+        ReadRows(db, ModuleSelect, [&](const fb::Statement &st) { rows.append(moduleRow(st)); });
+    } catch (const Error &) {
+        Dialogs::error(QString::fromUtf8("Ошибка запроса списка модулей!"));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ModuleListRow &a, const ModuleListRow &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    return rows;
+}
+
+bool LoadModuleListRow(fb::Database &db, int id, ModuleListRow &row) {
+    bool found = false;
+    try {
+        ReadRows(db, ModuleSelect + QStringLiteral(" AND M.IDM=%1").arg(id),
+                 [&](const fb::Statement &st) {
+                     row = moduleRow(st);
+                     found = true;
+                 });
+    } catch (const Error &) {
+        Dialogs::error(QString::fromUtf8("Ошибка запроса списка модулей!"));
+    }
+    return found;
+}
+
+bool DeleteModule(fb::Database &db, int id) {
+    return deleteRow(db, QStringLiteral("DELETE FROM MODULES WHERE IDM=%1").arg(id),
+                     "Ошибка удаления модуля!");
+}
+
+QList<ModuleTypeRow> LoadModuleTypeRows(fb::Database &db) {
+    QList<ModuleTypeRow> rows;
+    try {
+        ReadRows(db, QStringLiteral("SELECT IDMT, NAME, FNMODPROP, FNDATAINP FROM MODTYPES"),
+                 [&](const fb::Statement &st) {
+                     rows.append({st.value(0).toInt(), st.value(1).toString().trimmed(),
+                                  st.value(2).toString().trimmed(),
+                                  st.value(3).toString().trimmed()});
+                 });
+    } catch (const Error &) {
+        Dialogs::error(QString::fromUtf8("Ошибка запроса списка типов модулей!"));
+    }
+    // The list sorts by the text of its id column.
+    std::stable_sort(rows.begin(), rows.end(), [](const ModuleTypeRow &a, const ModuleTypeRow &b) {
+        return QString::number(a.id) < QString::number(b.id);
+    });
+    return rows;
+}
+
+bool LoadModuleType(fb::Database &db, int id, ModuleTypeRow &row) {
+    row.id = id;
+    try {
+        ReadRows(
+            db,
+            QStringLiteral("SELECT NAME, FNMODPROP, FNDATAINP FROM MODTYPES WHERE IDMT=%1").arg(id),
+            [&](const fb::Statement &st) {
+                row.name = st.value(0).toString().trimmed();
+                row.propertyPlugin = st.value(1).toString().trimmed();
+                row.dataInput = st.value(2).toString().trimmed();
+            });
+    } catch (const Error &) {
+        Dialogs::error(QString::fromUtf8("Ошибка запроса свойств типа модуля!"));
+        return false;
+    }
+    return true;
+}
+
+void SaveModuleType(fb::Database &db, ModuleTypeRow &row) {
+    row.name = row.name.trimmed();
+    row.propertyPlugin = row.propertyPlugin.trimmed();
+    row.dataInput = row.dataInput.trimmed();
+    const bool isNew = row.id <= 0;
+    const int id = isNew ? int(GenerateId(db, QStringLiteral("GEN_MODTYPES_ID"))) : row.id;
+    fb::Transaction trn(db, trnparams::writeConcurrency());
+    fb::TransactionScope scope(trn);
+    if (isNew)
+        Execute(trn,
+                QStringLiteral("INSERT INTO MODTYPES (IDMT, NAME, FNMODPROP, FNDATAINP) "
+                               "VALUES (?, ?, ?, ?)"),
+                {id, row.name, row.propertyPlugin, row.dataInput});
+    else
+        Execute(trn,
+                QStringLiteral("UPDATE MODTYPES SET NAME=?, FNMODPROP=?, FNDATAINP=? "
+                               "WHERE IDMT=%1")
+                    .arg(id),
+                {row.name, row.propertyPlugin, row.dataInput});
+    scope.commit();
+    row.id = id;
+}
+
+bool DeleteModuleType(fb::Database &db, int id) {
+    return deleteRow(db, QStringLiteral("DELETE FROM MODTYPES WHERE IDMT=%1").arg(id),
+                     "Ошибка удаления типа модуля!");
+}

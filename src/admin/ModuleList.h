@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace fb {
+class Database;
+}
+
+// One row of the modules window.
+struct ModuleListRow {
+    int id = 0;
+    QString type;
+    QString descr;
+    QString name; // the OPC name
+    QString schedule;
+    QString server;
+    bool enabled = false;
+};
+
+// Modules whose type and schedule exist, by OPC name ignoring case; a failure is reported.
+QList<ModuleListRow> LoadModuleList(fb::Database &db);
+// The row of one module as the list shows it; false when it is not listed.
+bool LoadModuleListRow(fb::Database &db, int id, ModuleListRow &row);
+// false (reported) when the module cannot be deleted.
+bool DeleteModule(fb::Database &db, int id);
+
+// One row of the module-types window.
+struct ModuleTypeRow {
+    int id = 0;
+    QString name;
+    QString propertyPlugin; // FNMODPROP
+    QString dataInput;      // FNDATAINP
+};
+
+// By the text of the id; a failure is reported.
+QList<ModuleTypeRow> LoadModuleTypeRows(fb::Database &db);
+// false (reported) when the type cannot be read.
+bool LoadModuleType(fb::Database &db, int id, ModuleTypeRow &row);
+// Trims the fields; a new type (id 0) gets its id. Throws on a database error.
+void SaveModuleType(fb::Database &db, ModuleTypeRow &row);
+bool DeleteModuleType(fb::Database &db, int id);

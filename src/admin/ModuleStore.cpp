@@ -1,0 +1,187 @@
+#include "admin/ModuleStore.h"
+
+#include "admin/AdminQueries.h"
+#include "admin/ExtendedProperties.h"
+#include "admin/ModPropPlugin.h"
+#include "base/DelphiFormat.h"
+#include "base/Dialogs.h"
+#include "base/ErrorLog.h"
+#include "db/Fb.h"
+#include "db/GenerateId.h"
+#include "db/TransactionParams.h"
+#include "db/TransactionScope.h"
+
+#include <algorithm>
+
+namespace {
+
+QString tr8(const char *text) { return QString::fromUtf8(text); }
+
+constexpr int MaxUnitLength = 9;
+
+// The text of a number field: NULL keeps the field's default.
+void numberText(const fb::Statement &st, int column, QString &field) {
+    if (st.isNull(column))
+        return;
+    const QVariant v = st.value(column);
+    field = v.typeId() == QMetaType::Double ? FormatFloat(v.toDouble()) : v.toString();
+}
+
+} // namespace
+
+QString NormalValueText(double value) { return QString::number(value, 'f', 6); }
+
+QList<IdName> ArrangeModuleTypes(QList<IdName> types) {
+    for (const char *special : {"Vantor", "Standard"}) {
+        const auto it = std::find_if(types.begin(), types.end(), [special](const IdName &t) {
+            return t.name == QLatin1String(special);
+        });
+        if (it != types.end()) {
+            const IdName item = *it;
+            types.erase(it);
+            types.prepend(item);
+        }
+    }
+    types.insert(std::min<qsizetype>(2, types.size()), IdName{QVariant(), QStringLiteral("---")});
+    return types;
+}
+
+QList<IdName> LoadModuleTypeChoices(fb::Database &db) {
+    QList<IdName> types;
+    try {
+        ReadRows(db, QStringLiteral("SELECT IDMT, NAME FROM MODTYPES order by name"),
+                 [&](const fb::Statement &st) {
+                     types.append({st.value(0), st.value(1).toString().trimmed()});
+                 });
+    } catch (const Error &) {
+        Dialogs::error(tr8("Ошибка запроса списка типов модулей!"));
+    }
+    return ArrangeModuleTypes(types);
+}
+
+QList<IdName> LoadScheduleChoices(fb::Database &db) {
+    QList<IdName> schedules;
+    try {
+        ReadRows(db, QStringLiteral("SELECT IDSL, NAME FROM SMENALIST"),
+                 [&](const fb::Statement &st) {
+                     schedules.append({st.value(0), st.value(1).toString().trimmed()});
+                 });
+    } catch (const Error &) {
+        Dialogs::error(tr8("Ошибка запроса списка групп смен!"));
+    }
+    std::stable_sort(schedules.begin(), schedules.end(), [](const IdName &a, const IdName &b) {
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    });
+    return schedules;
+}
+
+bool LoadModule(fb::Database &db, int id, bool hasIdleTable, ModuleRecord &r) {
+    QString sql = QStringLiteral(
+        "SELECT IDMT, DESCR, NAME, IDSL, SVRNAME, ENABLED, ARCSTATUS_OFF, DIME, WNORM, "
+        "ARCVALSIZE, ARCOUTSIZE, ARCOUTPER, ARCOUTTIME, WMUL, OUTCALCMODE");
+    if (hasIdleTable)
+        sql += QStringLiteral(", TIMEIDLE");
+    sql += QStringLiteral(" FROM MODULES WHERE IDM=%1").arg(id);
+    r.id = id;
+    try {
+        ReadRows(db, sql, [&](const fb::Statement &st) {
+            r.typeId = st.value(0);
+            r.descr = st.value(1).toString();
+            r.name = st.value(2).toString();
+            r.scheduleId = st.value(3);
+            r.server = st.value(4).toString();
+            r.enabled = st.value(5).toInt() == 1;
+            r.statusOff = st.value(6).toInt();
+            r.dime = st.value(7).toString();
+            r.wnorm = NormalValueText(st.value(8).toDouble());
+            numberText(st, 9, r.arcValSize);
+            numberText(st, 10, r.arcOutSize);
+            numberText(st, 11, r.arcOutPer);
+            numberText(st, 12, r.arcOutTime);
+            numberText(st, 13, r.wmul);
+            r.outputFromTag = st.isNull(14) || st.value(14).toInt() == 0;
+            if (hasIdleTable)
+                r.timeIdle = st.isNull(15) ? QStringLiteral("0") : st.value(15).toString();
+        });
+    } catch (const Error &) {
+        Dialogs::error(tr8("Ошибка запроса свойств модуля!"));
+        return false;
+    }
+    return true;
+}
+
+QString ModuleTypePluginName(fb::Database &db, int typeId) {
+    QString name;
+    try {
+        ReadRows(db, QStringLiteral("SELECT FNMODPROP FROM MODTYPES WHERE IDMT=%1").arg(typeId),
+                 [&](const fb::Statement &st) { name = st.value(0).toString().trimmed(); });
+    } catch (const Error &) {
+        return {};
+    }
+    return name;
+}
+
+QString PrepareModuleForSave(ModuleRecord &r) {
+    r.descr = r.descr.trimmed();
+    r.name = r.name.trimmed();
+    r.dime = r.dime.trimmed().left(MaxUnitLength);
+    r.wnorm = r.wnorm.trimmed();
+    r.timeIdle = r.timeIdle.trimmed();
+    if (r.typeId.isNull())
+        return tr8("Укажите тип модуля!");
+    if (r.descr.isEmpty())
+        return tr8("Укажите название модуля!");
+    if (r.name.isEmpty())
+        return tr8("Укажите имя модуля!");
+    if (r.scheduleId.isNull())
+        return tr8("Укажите смены!");
+    return {};
+}
+
+bool SaveModule(fb::Database &db, ModuleRecord &r, ModPropPlugin *plugin, bool hasIdleTable) {
+    const double wnorm = ParseFloat(r.wnorm).value_or(0.0);
+    const QVariantList row = {r.typeId,          r.descr,     r.name, r.scheduleId, r.server,
+                              r.enabled ? 1 : 0, r.statusOff, wnorm,  r.dime};
+    const bool withPlugin = plugin && plugin->isLoaded();
+    QString sql;
+    auto run = [&](const QString &text, const QVariantList &params) {
+        sql = text;
+        fb::Transaction trn(db, trnparams::writeConcurrency());
+        fb::TransactionScope scope(trn);
+        Execute(trn, text, params);
+        scope.commit();
+    };
+    try {
+        if (r.id < 0) {
+            sql = QStringLiteral("GenerateId(GEN_MODULES_ID)");
+            r.id = int(GenerateId(db, QStringLiteral("GEN_MODULES_ID")));
+            if (withPlugin)
+                plugin->setData(r.id);
+            run(QStringLiteral("INSERT INTO MODULES (IDM, IDMT, DESCR, NAME, IDSL, SVRNAME, "
+                               "ENABLED, ARCSTATUS_OFF, WNORM, DIME) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                QVariantList{r.id} + row);
+        } else {
+            run(QStringLiteral("UPDATE MODULES SET IDMT=?, DESCR=?, NAME=?, IDSL=?, SVRNAME=?, "
+                               "ENABLED=?, ARCSTATUS_OFF=?, WNORM=?, DIME=? WHERE IDM=%1")
+                    .arg(r.id),
+                row);
+        }
+        if (withPlugin)
+            SaveExtendedProperties(*plugin, db);
+        run(QStringLiteral("UPDATE MODULES SET ARCVALSIZE=?, ARCOUTSIZE=?, ARCOUTPER=?, "
+                           "ARCOUTTIME=?, WMUL=?, OUTCALCMODE=? WHERE IDM=%1")
+                .arg(r.id),
+            {r.arcValSize.trimmed(), r.arcOutSize.trimmed(), r.arcOutPer.trimmed(),
+             r.arcOutTime.trimmed(), r.wmul.trimmed(), r.outputFromTag ? 0 : 1});
+        if (hasIdleTable)
+            run(QStringLiteral("UPDATE MODULES SET TIMEIDLE=? WHERE IDM=%1").arg(r.id),
+                {r.timeIdle});
+    } catch (const Error &) {
+        const QString message = tr8("Ошибка записи свойств модуля!");
+        LogError(message + ' ' + sql);
+        Dialogs::error(message);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,218 @@
+#include "admin/ui/DictionaryForm.h"
+
+#include "admin/ui/LookupDelegate.h"
+#include "base/Dialogs.h"
+#include "db/DataMod.h"
+#include "db/DataSet.h"
+#include "db/DataSetReopen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString tr8(const char *text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+TDictionaryGrid::TDictionaryGrid(const DictionarySpec &spec, DataSetModel *gridModel,
+                                 bool withClose, QWidget *parent)
+    : QWidget(parent), spec_(spec) {
+    toolBar = new QToolBar(this);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    acAdd = toolBar->addAction(tr8("Добавить"));
+    acDelete = toolBar->addAction(tr8("Удалить"));
+    acApply = toolBar->addAction(tr8("Применить"));
+    acRefresh = toolBar->addAction(tr8("Обновить"));
+    if (withClose)
+        acClose = toolBar->addAction(tr8("Закрыть"));
+    acAdd->setVisible(spec.addDelete);
+    acDelete->setVisible(spec.addDelete);
+
+    model = gridModel ? gridModel : new DataSetModel(*spec.set, spec.columns, this);
+    model->setParent(this);
+    grid = new QTableView(this);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setItemDelegate(new LookupDelegate(grid));
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(toolBar);
+    layout->addWidget(grid);
+
+    connect(acAdd, &QAction::triggered, this, [this] {
+        if (!spec_.set->canInsert() || (blockedBy_ && blockedBy_->isEditing()))
+            return;
+        try {
+            spec_.set->append();
+        } catch (const Error &e) {
+            Dialogs::error(e.text());
+        }
+        grid->setFocus();
+    });
+    connect(acDelete, &QAction::triggered, this, [this] {
+        if (!blockedBy_ || !blockedBy_->isEditing())
+            DeleteDictionaryRow(*spec_.set);
+    });
+    connect(acApply, &QAction::triggered, this, &TDictionaryGrid::apply);
+    connect(acRefresh, &QAction::triggered, this, [this] { refresh({spec_.set}); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TDictionaryGrid::sortByColumn);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!current.isValid() || current.row() == spec_.set->currentRow())
+                    return;
+                try {
+                    spec_.set->setCurrentRow(current.row());
+                } catch (const Error &e) {
+                    Dialogs::error(e.text());
+                }
+            });
+    connect(spec_.set, &DataSet::currentChanged, this, &TDictionaryGrid::followCurrentRow);
+    connect(spec_.set, &DataSet::reset, this, &TDictionaryGrid::followCurrentRow);
+    connect(spec_.set, &DataSet::stateChanged, this, &TDictionaryGrid::updateActions);
+    updateActions();
+    followCurrentRow();
+}
+
+void TDictionaryGrid::followCurrentRow() {
+    const int row = spec_.set->currentRow();
+    if (row >= 0 && grid->currentIndex().row() != row)
+        grid->setCurrentIndex(model->index(row, qMax(0, grid->currentIndex().column())));
+}
+
+void TDictionaryGrid::updateActions() {
+    acApply->setEnabled(spec_.set->isEditing());
+    const bool blocked = blockedBy_ && blockedBy_->isEditing();
+    acAdd->setEnabled(!blocked && spec_.set->canInsert());
+    acDelete->setEnabled(!blocked && spec_.set->canDelete());
+}
+
+bool TDictionaryGrid::apply() {
+    if (!spec_.set->isEditing())
+        return true;
+    try {
+        spec_.set->post();
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+        return false;
+    }
+    return true;
+}
+
+void TDictionaryGrid::refresh(const QList<DataSet *> &sets) {
+    ReopenKeepingPosition(spec_.keyField, sets);
+    followCurrentRow();
+}
+
+QList<SortMarker> NextSortMarkers(QList<SortMarker> markers, int column, bool addColumn) {
+    const auto it = std::find_if(markers.begin(), markers.end(),
+                                 [column](const SortMarker &m) { return m.column == column; });
+    if (addColumn) {
+        if (it == markers.end())
+            markers.append({column, false});
+        else
+            it->descending = !it->descending;
+        return markers;
+    }
+    const bool descending = it == markers.begin() && it != markers.end() && !it->descending;
+    return {SortMarker{column, descending}};
+}
+
+// A click on a title sorts by that column, a second click turns the direction; with Ctrl the
+// column joins the sort (or turns its direction there).
+void TDictionaryGrid::sortByColumn(int column) {
+    const bool addColumn = QApplication::keyboardModifiers() & Qt::ControlModifier;
+    model->setSortMarkers(NextSortMarkers(model->sortMarkers(), column, addColumn));
+    try {
+        SortDataSetByGrid(*model);
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+    }
+    const SortMarker first = model->sortMarkers().first();
+    grid->horizontalHeader()->setSortIndicatorShown(true);
+    grid->horizontalHeader()->setSortIndicator(first.column, first.descending ? Qt::DescendingOrder
+                                                                              : Qt::AscendingOrder);
+}
+
+TDictionaryForm::TDictionaryForm(Dictionary dictionary, QWidget *parent)
+    : QDialog(parent), dictionary_(dictionary), spec_(DictionarySpecOf(dictionary, dm())) {
+    setWindowTitle(spec_.caption);
+    if (dictionary_ == Dictionary::Groups)
+        detailSpec_ = DictionarySpecOf(Dictionary::GroupMembers, dm());
+    try {
+        OpenDictionary(dictionary_, spec_);
+        if (detailSpec_.set)
+            OpenDictionary(Dictionary::GroupMembers, detailSpec_);
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+    }
+    DataSetModel *model = nullptr;
+    if (dictionary_ == Dictionary::ExtraDatabases)
+        model = new ExtraDatabasesModel(*spec_.set, spec_.columns);
+    main = new TDictionaryGrid(spec_, model, true, this);
+    connect(main->acClose, &QAction::triggered, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(main);
+    if (detailSpec_.set) {
+        detail = new TDictionaryGrid(detailSpec_, nullptr, false, this);
+        detail->acRefresh->setVisible(false);
+        detail->setBlockedBy(spec_.set);
+        connect(spec_.set, &DataSet::stateChanged, detail, &TDictionaryGrid::updateActions);
+        // "Применить" of the groups also refreshes them and their members.
+        disconnect(main->acApply, nullptr, main, nullptr);
+        connect(main->acApply, &QAction::triggered, this, [this] {
+            if (main->apply())
+                main->refresh({spec_.set, detailSpec_.set});
+        });
+        layout->addWidget(detail);
+    }
+    if (dictionary_ == Dictionary::ExtraDatabases) {
+        acTestConnection = new QAction(tr8("Тест подключения"), this);
+        main->toolBar->insertAction(main->acClose, acTestConnection);
+        connect(acTestConnection, &QAction::triggered, this, [this] {
+            TestExtraDatabaseConnection(dm(), spec_.set->value("ALIASNAME").toString(),
+                                        spec_.set->value("DBNAME").toString());
+        });
+    }
+    resize(dictionary_ == Dictionary::ExtraDatabases ? 900 : 640, 460);
+}
+
+void TDictionaryForm::closeSets() {
+    if (detailSpec_.set)
+        CloseDictionary(Dictionary::GroupMembers, detailSpec_);
+    CloseDictionary(dictionary_, spec_);
+}
+
+TDictionaryForm::~TDictionaryForm() {
+    if (!closed_) {
+        try {
+            closeSets();
+        } catch (const Error &) {
+            // Closing without the window: what cannot be posted is dropped with the data set.
+        }
+    }
+}
+
+void TDictionaryForm::done(int result) {
+    if (!closed_) {
+        try {
+            closeSets();
+        } catch (const Error &e) {
+            Dialogs::error(e.text());
+            return; // the edit that cannot be posted stays in the window
+        }
+        closed_ = true;
+    }
+    QDialog::done(result);
+}

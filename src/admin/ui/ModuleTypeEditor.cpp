@@ -1,0 +1,124 @@
+#include "admin/ui/ModuleTypeEditor.h"
+
+#include "admin/ModuleList.h"
+#include "base/Dialogs.h"
+#include "db/DataMod.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr8(const char *text) { return QString::fromUtf8(text); }
+
+constexpr int ClicksBeforeTheHint = 10;
+
+QHBoxLayout *withButton(QLineEdit *edit, QPushButton *button) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(edit);
+    row->addWidget(button);
+    return row;
+}
+
+} // namespace
+
+TModuleTypeEditor::TModuleTypeEditor(int typeId, QWidget *parent)
+    : QDialog(parent), typeId_(typeId) {
+    setWindowTitle(tr8("Свойства типа модуля"));
+    edName = new QLineEdit(this);
+    edName->setMaxLength(16);
+    edPropertyPlugin = new QLineEdit(this);
+    edPropertyPlugin->setMaxLength(12);
+    edDataInput = new QLineEdit(this);
+    edDataInput->setMaxLength(12);
+    btChoosePlugin = new QPushButton(tr8("Выбор"), this);
+    btChooseInput = new QPushButton(tr8("Выбор"), this);
+    btOk = new QPushButton(tr8("Ок"), this);
+    btOk->setDefault(true);
+    btCancel = new QPushButton(tr8("Отмена"), this);
+    connect(btChoosePlugin, &QPushButton::clicked, this, &TModuleTypeEditor::btChoosePluginClick);
+    connect(btChooseInput, &QPushButton::clicked, this, &TModuleTypeEditor::btChooseInputClick);
+    connect(btOk, &QPushButton::clicked, this, &TModuleTypeEditor::btOkClick);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *form = new QFormLayout;
+    form->addRow(tr8("Название"), edName);
+    form->addRow(tr8("Библиотека установки допол- нительных свойств модуля"),
+                 withButton(edPropertyPlugin, btChoosePlugin));
+    form->addRow(tr8("Библиотека ввода данных (показаний модуля) вручную"),
+                 withButton(edDataInput, btChooseInput));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    if (typeId_ > 0) {
+        ModuleTypeRow row;
+        LoadModuleType(dm().pFIBDb, typeId_, row);
+        edName->setText(row.name);
+        edPropertyPlugin->setText(row.propertyPlugin);
+        edDataInput->setText(row.dataInput);
+    }
+}
+
+void TModuleTypeEditor::btOkClick() {
+    ModuleTypeRow row{typeId_, edName->text(), edPropertyPlugin->text(), edDataInput->text()};
+    if (row.name.trimmed().isEmpty()) {
+        edName->setFocus();
+        return;
+    }
+    try {
+        SaveModuleType(dm().pFIBDb, row);
+        typeId_ = row.id;
+    } catch (const Error &e) {
+        Dialogs::error(tr8("Ошибка записи типа модуля!\n") + e.text());
+        return;
+    }
+    accept();
+}
+
+void TModuleTypeEditor::btChoosePluginClick() {
+    TPluginChooser chooser(this);
+    if (chooser.exec() == QDialog::Accepted && !chooser.chosen().isEmpty())
+        edPropertyPlugin->setText(chooser.chosen());
+}
+
+void TModuleTypeEditor::btChooseInputClick() {
+    if (++inputClicks_ > ClicksBeforeTheHint)
+        Dialogs::info(tr8("Пиши ручками, не ленись!"));
+}
+
+TPluginChooser::TPluginChooser(QWidget *parent)
+    : QDialog(parent), choices_(FindModulePropPlugins()) {
+    setWindowTitle(tr8("Выбор плагина"));
+    list = new QTreeWidget(this);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels({tr8("Имя файла"), tr8("Имя плагина"), tr8("Описание")});
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (const PluginChoice &c : choices_)
+        new QTreeWidgetItem(list, {c.fileName, c.name, c.description});
+    if (list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(0));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr8("Ок"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr8("Отмена"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    resize(560, 320);
+}
+
+QString TPluginChooser::chosen() const {
+    const int row = list->indexOfTopLevelItem(list->currentItem());
+    return row >= 0 && row < choices_.size() ? choices_[row].storedName : QString();
+}

@@ -1,0 +1,111 @@
+#include "admin/ui/ModulesForm.h"
+
+#include "admin/ModuleList.h"
+#include "admin/ui/ModuleEditor.h"
+#include "admin/ui/ModuleTypeEditor.h"
+#include "db/DataMod.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QString tr8(const char *text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+TModulesForm::TModulesForm(QWidget *parent)
+    : TListWindow(tr8("Модули"),
+                  {tr8("ID"), tr8("Тип"), tr8("Название"), tr8("OPC имя"), tr8("Смены"),
+                   tr8("Сервер"), tr8("Вкл")},
+                  parent) {
+    btTypes = new QPushButton(tr8("Типы модулей"), this);
+    btTypes->setVisible(false);
+    buttons->insertWidget(2, btTypes);
+    connect(btTypes, &QPushButton::clicked, this, [this] {
+        TModuleTypesForm types(this);
+        types.exec();
+    });
+    load();
+}
+
+QStringList TModulesForm::texts(const ModuleListRow &r) {
+    return {QString::number(r.id),
+            r.type,
+            r.descr,
+            r.name,
+            r.schedule,
+            r.server,
+            r.enabled ? QStringLiteral("+") : QString()};
+}
+
+void TModulesForm::load() {
+    list->clear();
+    for (const ModuleListRow &row : LoadModuleList(dm().pFIBDb))
+        addRow(row.id, texts(row));
+    if (list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(0));
+}
+
+void TModulesForm::newClick() {
+    TModuleEditor editor(-1, this);
+    if (editor.exec() != QDialog::Accepted || editor.moduleId() < 0)
+        return;
+    ModuleListRow row;
+    if (LoadModuleListRow(dm().pFIBDb, editor.moduleId(), row))
+        focusRow(addRow(row.id, texts(row)));
+}
+
+void TModulesForm::editClick() {
+    QTreeWidgetItem *item = list->currentItem();
+    if (!item)
+        return;
+    TModuleEditor editor(currentId(), this);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    ModuleListRow row;
+    if (LoadModuleListRow(dm().pFIBDb, editor.moduleId(), row))
+        setRow(item, row.id, texts(row));
+}
+
+void TModulesForm::deleteClick() {
+    if (!list->currentItem() || !ConfirmOkCancel(tr8("Удалить модуль?")))
+        return;
+    if (DeleteModule(dm().pFIBDb, currentId()))
+        removeCurrentRow();
+}
+
+TModuleTypesForm::TModuleTypesForm(QWidget *parent)
+    : TListWindow(tr8("Типы модулей"),
+                  {tr8("ID"), tr8("Название"), tr8("MP Свойства модуля"), tr8("DI Ввод данных")},
+                  parent) {
+    load(0);
+}
+
+void TModuleTypesForm::load(int selectId) {
+    list->clear();
+    for (const ModuleTypeRow &t : LoadModuleTypeRows(dm().pFIBDb))
+        addRow(t.id, {QString::number(t.id), t.name, t.propertyPlugin, t.dataInput});
+    focusRow(selectId ? rowOf(selectId) : list->topLevelItem(0));
+}
+
+void TModuleTypesForm::edit(int id) {
+    TModuleTypeEditor editor(id, this);
+    if (editor.exec() == QDialog::Accepted)
+        load(editor.typeId());
+}
+
+void TModuleTypesForm::newClick() { edit(0); }
+
+void TModuleTypesForm::editClick() {
+    if (list->currentItem())
+        edit(currentId());
+}
+
+void TModuleTypesForm::deleteClick() {
+    if (!list->currentItem() || !ConfirmOkCancel(tr8("Удалить тип модуля?")))
+        return;
+    if (DeleteModuleType(dm().pFIBDb, currentId()))
+        removeCurrentRow();
+}

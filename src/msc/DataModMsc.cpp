@@ -1,0 +1,276 @@
+#include "msc/DataModMsc.h"
+
+#include "base/Dialogs.h"
+#include "db/DataMod.h"
+#include "db/Fb.h"
+#include "db/TransactionParams.h"
+#include "db/TransactionScope.h"
+
+#include <QRegularExpression>
+
+bool IsPlainIdentifier(const QString &name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    return plain.match(name).hasMatch();
+}
+
+namespace {
+
+QString checkedName(const QString &name) {
+    if (!IsPlainIdentifier(name))
+        throw Error(QStringLiteral("Недопустимое имя в запросе: ") + name);
+    return name;
+}
+
+void bind(fb::Statement &st, const QVariantList &params) {
+    for (int i = 0; i < params.size(); ++i)
+        st.setParam(i, params[i]);
+}
+
+} // namespace
+
+TdmMsc::TdmMsc(Tdm &main) : main_(main) {}
+
+TdmMsc::~TdmMsc() { Disconnect(); }
+
+void TdmMsc::Disconnect() {
+    read_.reset();
+    write_.reset();
+    trnRead_.reset();
+    trnWrite_.reset();
+    database_ = nullptr;
+}
+
+bool TdmMsc::Connect(const QString &alias, const QString &schema) {
+    Disconnect();
+    LastError.clear();
+    fb::Database *db = &main_.pFIBDb;
+    QString fileName = db->params().database;
+    if (!alias.trimmed().isEmpty()) {
+        TExtradataRec *extra = main_.FindExtraDatabase(alias);
+        if (!extra) {
+            LastError = QStringLiteral("Дополнительная база данных не найдена: ") + alias;
+            return false;
+        }
+        main_.ConnectExtraDatabases(alias, false);
+        db = extra->database.get();
+        fileName = extra->params.database;
+    }
+    if (!db->isAttached()) {
+        LastError = QStringLiteral("Ошибка подключения к базе данных: ") + fileName;
+        return false;
+    }
+    // The prefix becomes part of every statement's text, so only a plain identifier can name
+    // a schema; anything else cannot be one that exists.
+    if (!IsPlainIdentifier(schema) || !db->tableExists(schema + QStringLiteral("_person"))) {
+        LastError = QStringLiteral("Схема \"") + schema +
+                    QStringLiteral("\" не найдена в базе данных: ") + alias;
+        return false;
+    }
+    database_ = db;
+    schema_ = schema;
+    trnRead_ = std::make_unique<fb::Transaction>(*db, trnparams::readCommitted());
+    read_ = std::make_unique<fb::Statement>(*trnRead_);
+    trnWrite_ = std::make_unique<fb::Transaction>(
+        *db, QStringList{"write", "read_committed", "rec_version", "nowait"});
+    write_ = std::make_unique<fb::Statement>(*trnWrite_);
+    return true;
+}
+
+QString TdmMsc::Table(const QString &name) const { return schema_ + u'_' + name; }
+
+QString TdmMsc::checkedTable(const QString &table) const {
+    if (!database_)
+        throw Error(QStringLiteral("Нет подключения к базе данных"));
+    return Table(checkedName(table));
+}
+
+fb::Transaction &TdmMsc::WriteTransaction() {
+    if (!trnWrite_)
+        throw Error(QStringLiteral("Нет подключения к базе данных"));
+    return *trnWrite_;
+}
+
+bool TdmMsc::TableExists(const QString &name) { return database_ && database_->tableExists(name); }
+
+bool TdmMsc::Read(const QString &sql, const QVariantList &params,
+                  const std::function<bool(fb::Statement &)> &onRow) {
+    if (!read_)
+        return false;
+    try {
+        fb::TransactionScope scope(*trnRead_);
+        read_->prepare(sql);
+        bind(*read_, params);
+        read_->execute();
+        while (read_->fetch())
+            if (!onRow(*read_)) {
+                read_->close();
+                break;
+            }
+        scope.commit();
+        return true;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+std::optional<QVariant> TdmMsc::SelectValue(const QString &table, const QString &expression,
+                                            const QString &condition, const QVariantList &params) {
+    std::optional<QVariant> value;
+    try {
+        const QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") +
+                            checkedTable(table) + QStringLiteral(" WHERE ") + condition;
+        if (!Read(sql, params, [&value](fb::Statement &st) {
+                value = st.value(0);
+                return false;
+            }))
+            return std::nullopt;
+    } catch (const Error &) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int TdmMsc::NextId(const QString &table) {
+    fb::Statement &st = *write_;
+    const QVariant id =
+        st.scalar(QStringLiteral("SELECT GEN_ID(") + schema_ + QStringLiteral("_sq_") +
+                  checkedName(table) + QStringLiteral("_id, 1) AS ID FROM RDB$DATABASE"));
+    return id.isNull() ? 0 : id.toInt();
+}
+
+int TdmMsc::InsertWithId(const QString &table, const MscFields &fields) {
+    if (!trnWrite_)
+        return 0;
+    const bool owned = !trnWrite_->isActive();
+    try {
+        const QString target = checkedTable(table);
+        QStringList columns{QStringLiteral("id")}, marks{QStringLiteral("?")};
+        QVariantList params;
+        for (const auto &[column, value] : fields) {
+            columns << checkedName(column);
+            marks << QStringLiteral("?");
+            params << value;
+        }
+        if (owned)
+            trnWrite_->start();
+        const int id = NextId(table);
+        if (id < 1) {
+            if (owned)
+                trnWrite_->rollback();
+            return 0;
+        }
+        params.prepend(id);
+        write_->prepare(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
+                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                        marks.join(QStringLiteral(", ")) + u')');
+        bind(*write_, params);
+        write_->execute();
+        if (owned)
+            trnWrite_->commit();
+        return id;
+    } catch (const Error &e) {
+        if (owned) {
+            trnWrite_->rollback();
+            Dialogs::error(e.text());
+        }
+        return 0;
+    }
+}
+
+bool TdmMsc::InsertLink(const QString &table, const QString &column1, const QString &column2,
+                        int first, int second) {
+    if (!trnWrite_)
+        return false;
+    const bool owned = !trnWrite_->isActive();
+    try {
+        const QString sql = QStringLiteral("INSERT INTO ") + checkedTable(table) +
+                            QStringLiteral(" (") + checkedName(column1) + QStringLiteral(", ") +
+                            checkedName(column2) + QStringLiteral(") VALUES (?, ?)");
+        if (owned)
+            trnWrite_->start();
+        write_->prepare(sql);
+        bind(*write_, {first, second});
+        write_->execute();
+        if (owned)
+            trnWrite_->commit();
+        return true;
+    } catch (const Error &e) {
+        if (owned) {
+            trnWrite_->rollback();
+            if (Dialogs::instance().message(
+                    QStringLiteral("Ошибка добавления записи. Показать отладочную информацию?"),
+                    Dialogs::Kind::Confirmation, Dialogs::Yes | Dialogs::No) == Dialogs::ResultYes)
+                Dialogs::error(e.text());
+        }
+        return false;
+    }
+}
+
+bool TdmMsc::change(const QString &sql, const QVariantList &params) {
+    try {
+        fb::TransactionScope scope(WriteTransaction());
+        write_->prepare(sql);
+        bind(*write_, params);
+        write_->execute();
+        scope.commit();
+        return true;
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+        return false;
+    }
+}
+
+bool TdmMsc::UpdateById(const QString &table, int id, const MscFields &assignments) {
+    QString sql;
+    QVariantList params;
+    try {
+        QStringList sets;
+        for (const auto &[column, value] : assignments) {
+            sets << checkedName(column) + QStringLiteral(" = ?");
+            params << value;
+        }
+        params << id;
+        sql = QStringLiteral("UPDATE ") + checkedTable(table) + QStringLiteral(" SET ") +
+              sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?");
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+        return false;
+    }
+    return change(sql, params);
+}
+
+bool TdmMsc::DeleteById(const QString &table, int id) {
+    try {
+        return change(QStringLiteral("DELETE FROM ") + checkedTable(table) +
+                          QStringLiteral(" WHERE id = ?"),
+                      {id});
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+        return false;
+    }
+}
+
+bool TdmMsc::DeleteBefore(const QString &table, const QString &column, const QDateTime &bound) {
+    try {
+        return change(QStringLiteral("DELETE FROM ") + checkedTable(table) +
+                          QStringLiteral(" WHERE ") + checkedName(column) + QStringLiteral(" < ?"),
+                      {bound});
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+        return false;
+    }
+}
+
+bool TdmMsc::DeleteLink(const QString &table, const QString &column1, int id1,
+                        const QString &column2, int id2) {
+    try {
+        return change(QStringLiteral("DELETE FROM ") + checkedTable(table) +
+                          QStringLiteral(" WHERE ") + checkedName(column1) +
+                          QStringLiteral(" = ? AND ") + checkedName(column2) +
+                          QStringLiteral(" = ?"),
+                      {id1, id2});
+    } catch (const Error &e) {
+        Dialogs::error(e.text());
+        return false;
+    }
+}

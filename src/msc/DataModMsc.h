@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class Tdm;
+namespace fb {
+class Database;
+class Statement;
+class Transaction;
+} // namespace fb
+
+// Column values of an insert or an update: the column is a fixed word of the program, the
+// value always goes to the server as a statement parameter.
+using MscFields = QList<std::pair<QString, QVariant>>;
+
+// The data module of the maintenance mode: its connection to the maintenance schema (tables
+// named `Schema` + "_" + a fixed word, in the main or an extra database) and the generic
+// statements the pages run. Table and column names are composed only from the schema prefix and
+// fixed words of the program; every value is a statement parameter.
+class TdmMsc {
+  public:
+    explicit TdmMsc(Tdm &main);
+    ~TdmMsc();
+    TdmMsc(const TdmMsc &) = delete;
+    TdmMsc &operator=(const TdmMsc &) = delete;
+
+    // The extra database `alias` (empty: the main database), the schema found by its
+    // "<schema>_person" table. On false LastError says why.
+    bool Connect(const QString &alias, const QString &schema);
+    void Disconnect();
+    bool IsConnected() const { return database_ != nullptr; }
+    QString LastError;
+
+    const QString &Schema() const { return schema_; }
+    // "<schema>_<name>"
+    QString Table(const QString &name) const;
+    fb::Database *database() const { return database_; }
+
+    // The write transaction: the inserts leave commit to a caller that opened it.
+    fb::Transaction &WriteTransaction();
+
+    bool TableExists(const QString &name);
+    // The first column of the first row of "SELECT expression FROM <prefix>_table WHERE
+    // condition", in a read transaction of its own; nothing when there is no row or the
+    // statement fails (silently).
+    std::optional<QVariant> SelectValue(const QString &table, const QString &expression,
+                                        const QString &condition, const QVariantList &params = {});
+    // The next value of "<prefix>_sq_<table>_id" inside the active write transaction; 0 when
+    // no row comes back. Throws Error.
+    int NextId(const QString &table);
+    // The new row's id, or 0.
+    int InsertWithId(const QString &table, const MscFields &fields);
+    bool InsertLink(const QString &table, const QString &column1, const QString &column2, int first,
+                    int second);
+    bool UpdateById(const QString &table, int id, const MscFields &assignments);
+    bool DeleteById(const QString &table, int id);
+    // Rows whose time `column` is before `bound`.
+    bool DeleteBefore(const QString &table, const QString &column, const QDateTime &bound);
+    bool DeleteLink(const QString &table, const QString &column1, int id1, const QString &column2,
+                    int id2);
+
+    // Runs a read query in the read transaction, handing over every row; false (silently,
+    // rolled back) when it fails. What was handed over before the failure stays with the caller.
+    // onRow returns false to stop reading.
+    bool Read(const QString &sql, const QVariantList &params,
+              const std::function<bool(fb::Statement &)> &onRow);
+
+  private:
+    // Runs one change in the write transaction of its own; on a failure rolls back and shows
+    // the error's text.
+    bool change(const QString &sql, const QVariantList &params);
+    QString checkedTable(const QString &table) const;
+
+    Tdm &main_;
+    fb::Database *database_ = nullptr;
+    QString schema_;
+    std::unique_ptr<fb::Transaction> trnRead_;
+    std::unique_ptr<fb::Statement> read_;
+    std::unique_ptr<fb::Transaction> trnWrite_;
+    std::unique_ptr<fb::Statement> write_;
+};
+
+// True for a plain SQL identifier: a Latin letter, then Latin letters, digits, "_" or "$".
+bool IsPlainIdentifier(const QString &name);

@@ -1,0 +1,179 @@
+#include "msc/ui/TwndMainMsc.h"
+
+#include "dataclient/hubTcpClient.h"
+#include "db/DataMod.h"
+#include "db/schema/Rights.h"
+#include "msc/ui/MscPage.h"
+#include "msc/ui/TwndMscSchedule.h"
+#include "msc/ui/TwndMscSettings.h"
+#include "msc/ui/TwndMscTask.h"
+#include "session/Session.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+const char *const kCaptions[] = {"Задачи",     "Расписание", "Считыватели",
+                                 "Сотрудники", "Журнал",     "Настройка"};
+
+// The readers, persons and journal pages are not part of this build yet: their buttons stay
+// hidden rather than lead to an empty page.
+bool pageBuilt(TwndMainMsc::Page page) {
+    return page == TwndMainMsc::Tasks || page == TwndMainMsc::Schedules ||
+           page == TwndMainMsc::Settings;
+}
+
+} // namespace
+
+TwndMainMsc::TwndMainMsc(const QString &iniPath, QWidget *parent)
+    : QWidget(parent), iniPath_(iniPath), dmMsc_(std::make_unique<TdmMsc>(dm())),
+      hubClient_(std::make_unique<ThubTcpClient>()) {
+    hubClient_->LoadSettings(iniPath_, QLatin1String(kMscHubSection));
+    settings.Read(iniPath_);
+
+    auto *left = new QFrame(this);
+    left->setFrameShape(QFrame::StyledPanel);
+    left->setFixedWidth(130);
+    auto *buttons = new QVBoxLayout(left);
+    auto *group = new QButtonGroup(this);
+    group->setExclusive(true);
+    for (int i = 0; i < PageCount; ++i) {
+        bt[i] = new QPushButton(QString::fromUtf8(kCaptions[i]), left);
+        bt[i]->setCheckable(true);
+        bt[i]->setMinimumHeight(34);
+        group->addButton(bt[i]);
+        buttons->addWidget(bt[i]);
+        connect(bt[i], &QPushButton::clicked, this, [this, i] { ShowPage(Page(i)); });
+    }
+    buttons->addStretch();
+
+    pnlContainer = new QStackedWidget(this);
+    pnlConnectionError = new QWidget(pnlContainer);
+    pnlConnectionError->setWindowTitle(QStringLiteral("No conn!"));
+    lbConnectionError = new QLabel(pnlConnectionError);
+    lbConnectionError->setAlignment(Qt::AlignCenter);
+    lbConnectionError->setWordWrap(true);
+    (new QVBoxLayout(pnlConnectionError))->addWidget(lbConnectionError);
+    pnlContainer->addWidget(pnlConnectionError);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(left);
+    layout->addWidget(pnlContainer, 1);
+}
+
+TwndMainMsc::~TwndMainMsc() {
+    hubClient_->Stop();
+    // The pages' lists go before the data module they read from.
+    for (MscPage *&p : pages_) {
+        delete p;
+        p = nullptr;
+    }
+}
+
+void TwndMainMsc::OnLogin() {
+    Connected = dmMsc_->Connect(settings.Alias, settings.Schema);
+    if (Connected)
+        hubClient_->Start();
+    const bool visible[PageCount] = {true,
+                                     settings.ModeAdmin,
+                                     settings.ModeAdmin,
+                                     settings.ModeAdmin,
+                                     settings.ModeInput,
+                                     HasRight(Right::Administration)};
+    for (int i = 0; i < PageCount; ++i)
+        bt[i]->setVisible(visible[i] && pageBuilt(Page(i)));
+    ShowPage(Connected || !bt[Settings]->isVisibleTo(this) ? Tasks : Settings);
+}
+
+void TwndMainMsc::OnLogout() {
+    hubClient_->Stop();
+    Connected = false;
+    dmMsc_->Disconnect();
+}
+
+MscPage *TwndMainMsc::createPage(Page page) {
+    switch (page) {
+    case Tasks:
+        return new TwndMscTask(*this, pnlContainer);
+    case Schedules:
+        return new TwndMscSchedule(*this, pnlContainer);
+    case Settings:
+        return new TwndMscSettings(*this, pnlContainer);
+    default:
+        return nullptr;
+    }
+}
+
+void TwndMainMsc::ShowPage(Page page) {
+    CurrentPage = page;
+    bt[page]->setChecked(true);
+    if (!Connected && page != Settings) {
+        lbConnectionError->setText(dmMsc_->LastError);
+        pnlContainer->setCurrentWidget(pnlConnectionError);
+        return;
+    }
+    if (!pages_[page]) {
+        pages_[page] = createPage(page);
+        if (!pages_[page])
+            return;
+        pnlContainer->addWidget(pages_[page]);
+    }
+    pnlContainer->setCurrentWidget(pages_[page]);
+    pages_[page]->Activate();
+}
+
+void TwndMainMsc::RefreshData() { ShowPage(CurrentPage); }
+
+void TwndMainMsc::PrintCurrent() {
+    if (Connected && pages_[CurrentPage])
+        pages_[CurrentPage]->Print();
+}
+
+MscModeView::MscModeView(std::function<QString()> iniPath, QWidget *parent)
+    : panel_(new QWidget(parent)), iniPath_(std::move(iniPath)) {
+    auto *layout = new QVBoxLayout(panel_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    panel_->hide();
+}
+
+MscModeView::~MscModeView() { delete view_; }
+
+bool MscModeView::OnLogin() {
+    if (!HasRight(Right::Maintenance)) {
+        delete view_;
+        view_ = nullptr;
+        return false;
+    }
+    if (!view_) {
+        view_ = new TwndMainMsc(iniPath_(), panel_);
+        panel_->layout()->addWidget(view_);
+    }
+    view_->OnLogin();
+    return true;
+}
+
+void MscModeView::OnLogout() {
+    if (view_)
+        view_->OnLogout();
+}
+
+void MscModeView::RefreshData() {
+    if (view_)
+        view_->RefreshData();
+}
+
+void MscModeView::PrintCurrent() {
+    if (view_)
+        view_->PrintCurrent();
+}
+
+std::unique_ptr<ModeView> CreateMscModeView(std::function<QString()> iniPath, QWidget *parent) {
+    return std::make_unique<MscModeView>(std::move(iniPath), parent);
+}

@@ -1,0 +1,343 @@
+#include "admin/ModuleList.h"
+#include "admin/ModuleStore.h"
+#include "admin/ui/DictionaryForm.h"
+#include "admin/ui/ModuleEditor.h"
+#include "admin/ui/ModuleTypeEditor.h"
+#include "admin/ui/ModulesForm.h"
+#include "admin/ui/UsersForm.h"
+#include "db/DataSet.h"
+#include "session/Session.h"
+#include "tests/admin/AdminTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+class AppEnvironment : public testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test_admin_ui";
+        static char *argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] testing::Environment *const environment =
+    testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+// Runs action on the next modal dialog as soon as it shows.
+void OnNextModal(std::function<void(QDialog *)> action) {
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+    });
+    timer->start();
+}
+
+int indexOfText(QComboBox *box, const QString &text) { return box->findText(text); }
+
+using AdminWindowsTest = AdminDbTest;
+
+TEST_F(AdminWindowsTest, NewModuleEditorShowsTheDefaultsAndRefusesTheEmptyType) {
+    TModuleEditor editor(-1);
+    EXPECT_EQ(editor.cbType->currentIndex(), -1);
+    EXPECT_EQ(editor.cbType->itemText(0), "Standard");
+    EXPECT_EQ(editor.cbType->itemText(2), "---");
+    EXPECT_EQ(editor.edWmul->text(), "1");
+    EXPECT_EQ(editor.edTimeIdle->text(), "0");
+    EXPECT_EQ(editor.edArcValSize->text(), "10000");
+    EXPECT_EQ(editor.edArcOutSize->text(), "10000");
+    EXPECT_EQ(editor.edArcOutPer->text(), "60");
+    EXPECT_EQ(editor.edArcOutTime->text(), "600");
+    EXPECT_EQ(editor.edWnorm->text(), "0.000000");
+    EXPECT_TRUE(editor.chOutput->isChecked());
+    EXPECT_TRUE(editor.chEnabled->isChecked());
+    EXPECT_FALSE(editor.btExtra->isEnabled());
+    editor.cbType->setCurrentIndex(2);
+    editor.edDescr->setText("Весы");
+    editor.edName->setText("TUI01");
+    editor.cbSchedule->setCurrentIndex(0);
+    editor.btOkClick();
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Укажите тип модуля!"});
+    EXPECT_EQ(editor.result(), 0);
+    EXPECT_EQ(editor.moduleId(), -1);
+}
+
+TEST_F(AdminWindowsTest, IdleFieldIsHiddenWithoutTheIdleTable) {
+    session().HasIdleTable = false;
+    TModuleEditor editor(1);
+    EXPECT_TRUE(editor.edTimeIdle->isHidden());
+    EXPECT_TRUE(editor.lbTimeIdle->isHidden());
+    EXPECT_EQ(editor.edName->text(), "VES01");
+}
+
+// The sample plug-in, driven by the module editor: its dialog edits the extra properties, the
+// module save writes them into the plug-in's own table, the next editor reads them back.
+TEST_F(AdminWindowsTest, SamplePluginKeepsTheExtraPropertiesOfAModule) {
+    InstallPlugin(SamplePluginPath(), "gvsample.so");
+    ModuleTypeRow type{0, "Образец", "gvsample.dll", ""};
+    SaveModuleType(db(), type);
+
+    int moduleId = -1;
+    {
+        TModuleEditor editor(-1);
+        editor.cbType->setCurrentIndex(indexOfText(editor.cbType, "Образец"));
+        ASSERT_TRUE(editor.btExtra->isEnabled());
+        editor.cbSchedule->setCurrentIndex(0);
+        editor.edDescr->setText("Тест\\Весы с плагином");
+        editor.edName->setText("TPLUGUI");
+        OnNextModal([](QDialog *dialog) {
+            const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
+            ASSERT_EQ(edits.size(), 3);
+            EXPECT_EQ(dialog->windowTitle(), "Свойства весового модуля");
+            edits[0]->setText("III");
+            edits[1]->setText("60000");
+            edits[2]->setText("Поверка в мае, 'осторожно'");
+            dialog->accept();
+        });
+        editor.btExtraClick();
+        editor.btOkClick();
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+        moduleId = editor.moduleId();
+    }
+    ASSERT_GT(moduleId, 0);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty())
+        << dialogs->messageTexts().join('|').toStdString();
+    EXPECT_EQ(
+        scalar(
+            QString("SELECT ACCCLASS || '/' || NOTE FROM GVSAMPLEPROP WHERE IDM=%1").arg(moduleId))
+            .toString(),
+        "III/Поверка в мае, 'осторожно'");
+    EXPECT_DOUBLE_EQ(
+        scalar(QString("SELECT MAXLOAD FROM GVSAMPLEPROP WHERE IDM=%1").arg(moduleId)).toDouble(),
+        60000.0);
+
+    TModuleEditor again(moduleId);
+    ASSERT_TRUE(again.btExtra->isEnabled());
+    QStringList shown;
+    OnNextModal([&shown](QDialog *dialog) {
+        for (QLineEdit *e : dialog->findChildren<QLineEdit *>())
+            shown.append(e->text());
+        dialog->reject();
+    });
+    again.btExtraClick();
+    EXPECT_EQ(shown, (QStringList{"III", "60000", "Поверка в мае, 'осторожно'"}));
+}
+
+TEST_F(AdminWindowsTest, ModuleTypeEditorChoosesThePluginAndTeasesTheDataInputChoice) {
+    InstallPlugin(SamplePluginPath(), "gvsample.so");
+    TModuleTypeEditor editor(0);
+    OnNextModal([](QDialog *dialog) {
+        auto *chooser = qobject_cast<TPluginChooser *>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Выбор плагина");
+        const QList<QTreeWidgetItem *> rows =
+            chooser->list->findItems("gvsample.so", Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0]->text(1), "Образец");
+        chooser->list->setCurrentItem(rows[0]);
+        dialog->accept();
+    });
+    editor.btChoosePluginClick();
+    EXPECT_EQ(editor.edPropertyPlugin->text(), "gvsample.dll");
+    for (int i = 0; i < 11; ++i)
+        editor.btChooseInputClick();
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Пиши ручками, не ленись!"});
+    editor.btOkClick(); // empty name: stays open
+    EXPECT_EQ(editor.result(), 0);
+    EXPECT_EQ(editor.typeId(), 0);
+    editor.edName->setText(" Весы.Образец ");
+    editor.btOkClick();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QString("SELECT NAME || '/' || FNMODPROP FROM MODTYPES WHERE IDMT=%1")
+                         .arg(editor.typeId()))
+                  .toString(),
+              "Весы.Образец/gvsample.dll");
+}
+
+TEST_F(AdminWindowsTest, ModulesWindowListsAndDeletesWithConfirmation) {
+    ModuleRecord r;
+    r.typeId = 29;
+    r.scheduleId = 1;
+    r.descr = "Удаляемый";
+    r.name = "TUIDEL";
+    ASSERT_TRUE(SaveModule(db(), r, nullptr, true));
+    TModulesForm form;
+    EXPECT_FALSE(form.btTypes->isVisibleTo(&form));
+    EXPECT_EQ(form.list->topLevelItemCount(), LoadModuleList(db()).size());
+    QTreeWidgetItem *row = form.rowOf(r.id);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(6), "+");
+    form.list->setCurrentItem(row);
+    dialogs->messageAnswers.enqueue(Dialogs::ResultCancel);
+    form.deleteClick();
+    EXPECT_NE(form.rowOf(r.id), nullptr);
+    dialogs->messageAnswers.enqueue(Dialogs::ResultOk);
+    form.deleteClick();
+    EXPECT_EQ(form.rowOf(r.id), nullptr);
+    EXPECT_EQ(dialogs->messageTexts(), (QStringList{"Удалить модуль?", "Удалить модуль?"}));
+}
+
+TEST_F(AdminWindowsTest, UsersWindowProtectsTheSupervisor) {
+    TUsersForm form;
+    for (int i = 0; i < form.tvUsers->topLevelItemCount(); ++i)
+        if (form.tvUsers->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 1)
+            form.tvUsers->setCurrentItem(form.tvUsers->topLevelItem(i));
+    ASSERT_EQ(form.currentUserId(), 1);
+    form.btDeleteClick();
+    EXPECT_EQ(dialogs->messageTexts(),
+              QStringList{"Системный администратор не подлежит удалению!"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM USERS WHERE IDUSER=1").toInt(), 1);
+}
+
+TEST_F(AdminWindowsTest, UserEditorGrantsAReportFolderAndSavesIt) {
+    TUserEditor editor(0);
+    editor.edName->setText("Оконный");
+    ASSERT_GT(editor.tvReports->topLevelItemCount(), 0);
+    editor.toggleNode(0, 0); // the root "Отчеты"
+    QTreeWidgetItem *module = editor.lvModules->topLevelItem(0);
+    emit editor.lvModules->itemDoubleClicked(module, 0); // not ticked: no "+"
+    EXPECT_EQ(module->text(2), "");
+    module->setCheckState(0, Qt::Checked);
+    emit editor.lvModules->itemDoubleClicked(module, 0);
+    EXPECT_EQ(module->text(2), "+");
+    editor.btSaveClick();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM USERREP WHERE IDUSER=%1").arg(editor.userId()))
+                  .toInt(),
+              3);
+    EXPECT_EQ(
+        scalar(QString("SELECT LIST(INPENABLE) FROM USERMDL WHERE IDUSER=%1").arg(editor.userId()))
+            .toString(),
+        "1");
+}
+
+TEST_F(AdminWindowsTest, ClickOnTheStateImageTogglesANodeAndClickOnTheTextDoesNot) {
+    TUserEditor editor(0);
+    editor.pages->setCurrentWidget(editor.tvReports);
+    editor.show();
+    QApplication::processEvents();
+    QTreeWidgetItem *root = editor.tvReports->topLevelItem(0);
+    ASSERT_GT(root->childCount(), 0);
+    QTreeWidgetItem *leaf = nullptr; // "Итоги месяца", a report outside any folder
+    for (int i = 0; i < root->childCount(); ++i)
+        if (root->child(i)->childCount() == 0)
+            leaf = root->child(i);
+    ASSERT_NE(leaf, nullptr);
+    const QRect rect = editor.tvReports->visualItemRect(leaf);
+    const QSize icon = editor.tvReports->iconSize();
+    auto image = [&] { return leaf->icon(0).pixmap(icon).toImage(); };
+    const QImage notGranted = image();
+    QTest::mouseClick(editor.tvReports->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + rect.width() - 4, rect.center().y()));
+    EXPECT_EQ(image(), notGranted);
+    QTest::mouseClick(editor.tvReports->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + icon.width() / 2, rect.center().y()));
+    EXPECT_NE(image(), notGranted);
+    editor.reject();
+}
+
+TEST_F(AdminWindowsTest, DictionaryWindowReturnsToItsRowAndBlocksMembersWhileAGroupIsEdited) {
+    int rowAtClose = -1;
+    QVariant key;
+    {
+        TDictionaryForm form(Dictionary::Products);
+        ASSERT_GE(dm.dsProduct.rowCount(), 3);
+        form.main->grid->setCurrentIndex(form.main->model->index(2, 0));
+        rowAtClose = dm.dsProduct.currentRow();
+        key = dm.dsProduct.value("IDPROD");
+        EXPECT_FALSE(form.main->acApply->isEnabled());
+        form.accept();
+    }
+    EXPECT_EQ(rowAtClose, 2);
+    {
+        TDictionaryForm form(Dictionary::Products);
+        EXPECT_EQ(dm.dsProduct.value("IDPROD"), key);
+        EXPECT_EQ(form.main->grid->currentIndex().row(), 2);
+        form.reject();
+    }
+    TDictionaryForm groups(Dictionary::Groups);
+    ASSERT_NE(groups.detail, nullptr);
+    EXPECT_TRUE(dm.dsGroupMod.isOpen());
+    EXPECT_EQ(dm.dsGroupMod.param("MAS_IDGROUP"), dm.dsGroup.value("IDGROUP"));
+    EXPECT_TRUE(groups.detail->acAdd->isEnabled());
+    groups.main->model->setData(groups.main->model->index(0, 1), "Правка");
+    EXPECT_TRUE(dm.dsGroup.isEditing());
+    EXPECT_TRUE(groups.main->acApply->isEnabled());
+    EXPECT_FALSE(groups.detail->acAdd->isEnabled());
+    EXPECT_FALSE(groups.detail->acDelete->isEnabled());
+    groups.main->acApply->trigger();
+    EXPECT_FALSE(dm.dsGroup.isEditing());
+    EXPECT_TRUE(groups.detail->acAdd->isEnabled());
+    groups.accept();
+    EXPECT_FALSE(dm.dsGroupMod.isOpen());
+}
+
+TEST(SortMarkersTest, ClicksAndControlClicksOnTitles) {
+    QList<SortMarker> m = NextSortMarkers({}, 2, false);
+    EXPECT_EQ(m, (QList<SortMarker>{{2, false}}));
+    m = NextSortMarkers(m, 2, false);
+    EXPECT_EQ(m, (QList<SortMarker>{{2, true}}));
+    m = NextSortMarkers(m, 0, true);
+    EXPECT_EQ(m, (QList<SortMarker>{{2, true}, {0, false}}));
+    EXPECT_EQ(OrderByClause({{2, true}, {0, false}}), "ORDER BY 3 DESC, 1");
+    m = NextSortMarkers(m, 0, true);
+    EXPECT_EQ(m, (QList<SortMarker>{{2, true}, {0, true}}));
+    m = NextSortMarkers(m, 0, false);
+    EXPECT_EQ(m, (QList<SortMarker>{{0, false}}));
+}
+
+TEST_F(AdminWindowsTest, TitleClickSortsTheDataSet) {
+    TDictionaryForm form(Dictionary::Products);
+    emit form.main->grid->horizontalHeader()->sectionClicked(0);
+    emit form.main->grid->horizontalHeader()->sectionClicked(0);
+    EXPECT_TRUE(dm.dsProduct.selectSql().endsWith("ORDER BY 1 DESC"));
+    for (int i = 1; i < dm.dsProduct.rowCount(); ++i)
+        EXPECT_GE(dm.dsProduct.row(i - 1).value("NAME").toString(),
+                  dm.dsProduct.row(i).value("NAME").toString());
+    form.reject();
+}
+
+TEST_F(AdminWindowsTest, ExtraDatabasesWindowMasksThePasswordAndTestsTheConnection) {
+    TDictionaryForm form(Dictionary::ExtraDatabases);
+    ASSERT_NE(form.acTestConnection, nullptr);
+    EXPECT_EQ(form.main->model->headerData(4, Qt::Horizontal).toString(), "Пароль");
+    form.main->acAdd->trigger();
+    const int row = dm.dsExtraDatabases.currentRow();
+    form.main->model->setData(form.main->model->index(row, 0), "uitest");
+    form.main->model->setData(form.main->model->index(row, 2), AdminDatabasePath());
+    form.main->model->setData(form.main->model->index(row, 4), "pw");
+    form.main->acApply->trigger();
+    EXPECT_EQ(form.main->model->index(row, 4).data().toString(), "********");
+    form.acTestConnection->trigger();
+    EXPECT_EQ(dialogs->messageTexts().last(), "Соединение с базой данных uitest выполнено успешно");
+    form.accept();
+    EXPECT_NE(dm.FindExtraDatabase("uitest"), nullptr);
+    exec("DELETE FROM EXTRADATABASES WHERE ALIASNAME = 'uitest'");
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "ctrlmodules/ui/CtrlModulesForm.h"
+#include "session/Session.h"
+#include "tests/ctrlmodules/LivePlantDb.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using Writes = QList<QPair<QString, int32_t>>;
+
+struct CtrlModulesFormTest : LiveDbTest {
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    std::unique_ptr<TfrmCtrlModules> form;
+
+    void SetUp() override {
+        LiveDbTest::SetUp();
+        for (const char *t :
+             {".SYSTEM.ErrorFlag", ".CurWeightHigh", ".CurWeightLow", ".SetCmd", ".State",
+              ".ErrorCode", ".SumWeightHigh1", ".SumWeightLow1", ".OutputKg", ".OutputLimit"})
+            client.Put(QString("Dos1") + t, 0);
+        client.Put("Dos1.OutputLimit", 40000);
+        form = std::make_unique<TfrmCtrlModules>(host.get(), client.Source());
+        form->tmrRefresh.stop();
+        host->resize(800, 500);
+        host->show();
+        form->panel()->setGeometry(host->rect());
+        form->panel()->show();
+    }
+    void TearDown() override {
+        form.reset();
+        host.reset();
+        LiveDbTest::TearDown();
+    }
+    QTreeWidgetItem *find(const QString &text) {
+        const auto items =
+            form->treeModules->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    // The value shown beside a caption.
+    QString value(const QString &caption) {
+        for (QLabel *label : form->panel()->findChildren<QLabel *>())
+            if (label->text() == caption) {
+                const auto *grid = label->parentWidget()->layout();
+                const int i = grid->indexOf(label);
+                return static_cast<QLabel *>(grid->itemAt(i + 1)->widget())->text();
+            }
+        return "<none>";
+    }
+    bool visible(const QString &caption) {
+        for (QLabel *label : form->panel()->findChildren<QLabel *>())
+            if (label->text() == caption)
+                return label->isVisible();
+        for (QPushButton *b : form->panel()->findChildren<QPushButton *>())
+            if (b->text() == caption)
+                return b->isVisible();
+        return false;
+    }
+    void select(const QString &text) {
+        QTreeWidgetItem *item = find(text);
+        ASSERT_TRUE(item) << text.toStdString();
+        form->treeModules->setCurrentItem(item);
+    }
+};
+
+TEST_F(CtrlModulesFormTest, TreeOfTheUsersModules) {
+    session().UserRights = {Right::DynGraf};
+    EXPECT_FALSE(form->OnLogin());
+    session().UserRights = {Right::CtrlModules};
+    ASSERT_TRUE(form->OnLogin());
+    QTreeWidget *tree = form->treeModules;
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), "Весовый блоки");
+    EXPECT_TRUE(root->isExpanded());
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(root->child(0)->text(0), "Линия 1");
+    EXPECT_EQ(root->child(0)->child(0)->text(0), "Дозатор компонентов");
+    EXPECT_EQ(root->child(0)->child(1)->text(0), "Жидкие добавки");
+    EXPECT_EQ(root->child(1)->childCount(), 2);
+    EXPECT_EQ(form->Modules().Objects().size(), 3u);
+
+    // A type of no kind is listed; it shows "-" and no module block.
+    select("Жидкие добавки");
+    EXPECT_EQ(form->Current(), nullptr);
+    EXPECT_EQ(value("Тип модуля:"), "-");
+    EXPECT_EQ(value("Связь с HubSvrTCP:"), "есть");
+    EXPECT_FALSE(visible("Состояние:"));
+    EXPECT_FALSE(visible("Старт"));
+
+    form->OnLogout();
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_TRUE(form->Modules().Objects().empty());
+}
+
+TEST_F(CtrlModulesFormTest, VantorBlocksAndCommands) {
+    ASSERT_TRUE(form->OnLogin());
+    select("Дозатор компонентов");
+    client.Put("Dos1.CurWeightHigh", 1);
+    client.Put("Dos1.CurWeightLow", 500);
+    client.Put("Dos1.State", 1);
+    client.Put("Dos1.OutputKg", 12500);
+    form->tmrRefreshTimer();
+    EXPECT_EQ(value("Тип модуля:"), "Vantor 149");
+    EXPECT_EQ(value("Связь с модулем:"), "есть");
+    EXPECT_EQ(value("Состояние:"), "Работа");
+    EXPECT_EQ(value("Текущий вес 1:"), "    66.036");
+    EXPECT_EQ(value("Производительность:"), "    12.500");
+    EXPECT_EQ(value("Текущий вес 2:"), "-");
+    EXPECT_NE(value("Последнее значение:"), "-");
+    EXPECT_TRUE(visible("Производит."));
+    EXPECT_TRUE(visible("Режим дозирования:"));
+    EXPECT_EQ(value("Режим дозирования:"), "Выключен");
+
+    form->btStartClick();
+    form->btStopClick();
+    EXPECT_EQ(client.TakeWrites(), Writes({{"Dos1.SetCmd", 2}})); // only the last one is sent
+
+    dialogs->inputAnswers.enqueue(QString("1,5"));
+    dialogs->inputAnswers.enqueue(QString("1.5"));
+    form->btOutputLimitClick();
+    ASSERT_EQ(dialogs->records.size(), 2);
+    EXPECT_EQ(dialogs->records[0].call, ScriptedDialogs::Call::Input);
+    EXPECT_EQ(dialogs->records[0].caption, "Gravolt");
+    EXPECT_EQ(dialogs->records[0].text, "Ограничение производительности");
+    EXPECT_EQ(dialogs->records[0].value, "40.000");
+    EXPECT_EQ(dialogs->messageTexts(), QStringList({"Некорректное значение."}));
+    EXPECT_EQ(dialogs->records[1].kind, Dialogs::Kind::Plain);
+    form->btOutputLimitClick();
+    EXPECT_EQ(client.TakeWrites(), Writes({{"Dos1.OutputLimit", 1500}}));
+
+    dialogs->inputAnswers.enqueue(QString("2.5"));
+    form->btTaskClick();
+    EXPECT_EQ(dialogs->messageTexts().last(), "Некорректное значение веса.");
+    dialogs->inputAnswers.enqueue(QString("50"));
+    form->btTaskClick();
+    EXPECT_EQ(value("Режим дозирования:"), "Включен");
+    EXPECT_EQ(value("Задание:"), "50000");
+    form->btTaskOffClick();
+    EXPECT_EQ(value("Режим дозирования:"), "Выключен");
+
+    // The link to the controller lost; then the data client stopped.
+    client.Put("Dos1.SYSTEM.ErrorFlag", 1);
+    form->tmrRefreshTimer();
+    EXPECT_EQ(value("Связь с модулем:"), "нет");
+    client.active = false;
+    form->tmrRefreshTimer();
+    EXPECT_EQ(value("Связь с HubSvrTCP:"), "нет");
+    EXPECT_FALSE(visible("Состояние:"));
+    EXPECT_FALSE(visible("Режим дозирования:"));
+}
+
+TEST_F(CtrlModulesFormTest, DozKrtShowsBothWeights) {
+    for (const char *half : {"Krt.NetBunk1H", "Krt.NetBunk2H"})
+        client.Put(half, 0);
+    client.Put("Krt.NetBunk1L", 700);
+    client.Put("Krt.NetBunk2L", 300);
+    ASSERT_TRUE(form->OnLogin());
+    select("Дозатор КРТ");
+    form->tmrRefreshTimer();
+    EXPECT_EQ(value("Тип модуля:"), "Дозатор");
+    EXPECT_EQ(value("Текущий вес 1:"), "   700.000");
+    EXPECT_EQ(value("Текущий вес 2:"), "   300.000");
+    EXPECT_EQ(value("Состояние:"), "?");
+    EXPECT_EQ(value("Связь с модулем:"), "нет"); // no error flag listed
+    EXPECT_FALSE(visible("Производит."));
+    EXPECT_FALSE(visible("Режим дозирования:"));
+}
+
+TEST_F(CtrlModulesFormTest, ModuleQueryError) {
+    dm->disconnect();
+    EXPECT_TRUE(form->OnLogin());
+    EXPECT_EQ(dialogs->messageTexts(),
+              QStringList({"Ошибка запроса списка контролируемых модулей!"}));
+    EXPECT_EQ(form->treeModules->topLevelItemCount(), 1);
+    EXPECT_EQ(form->treeModules->topLevelItem(0)->childCount(), 0);
+}
+
+} // namespace
