@@ -19,11 +19,6 @@ bool anyRow(Tdm &dm, const QString &sql) {
 
 } // namespace
 
-bool UserHasReports(Tdm &dm) {
-    return anyRow(dm, QStringLiteral("SELECT FIRST 1 R.IDREP FROM REPORTS R JOIN USERREP U "
-                                     "ON U.IDREP=R.IDREP WHERE U.IDUSER=%1"));
-}
-
 bool UserHasTrends(Tdm &dm) {
     return anyRow(dm, QStringLiteral("SELECT FIRST 1 T.IDTRD FROM TRENDS T JOIN USERTRD U "
                                      "ON U.IDTRD=T.IDTRD WHERE U.IDUSER=%1"));

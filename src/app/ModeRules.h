@@ -2,7 +2,6 @@
 
 class Tdm;
 
-// Whether the logged-in user has anything to see in the report and trend modes: at least one
-// report (trend) granted through USERREP (USERTRD). A failed query counts as none.
-bool UserHasReports(Tdm &dm);
+// Whether the logged-in user has anything to see in the trend mode: at least one trend granted
+// through USERTRD. A failed query counts as none.
 bool UserHasTrends(Tdm &dm);

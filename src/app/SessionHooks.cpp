@@ -2,6 +2,8 @@
 
 #include "app/globals.h"
 #include "dataclient/DataClientGlobal.h"
+#include "db/DataMod.h"
+#include "reports/ReportVars.h"
 
 SessionHooks DefaultSessionHooks(const std::function<void(const QString &)> &status) {
     SessionHooks hooks;
@@ -9,6 +11,6 @@ SessionHooks DefaultSessionHooks(const std::function<void(const QString &)> &sta
         ConnectDataClient(DataClientSettingsFile(globals().IniFileName), status);
     };
     hooks.disconnectDataClient = [status] { DisconnectDataClient(status); };
-    // The global report variables join here when the report view arrives.
+    hooks.loadReportVariables = [] { LoadReportVars(dm()); };
     return hooks;
 }

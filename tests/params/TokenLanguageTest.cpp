@@ -1,4 +1,5 @@
 #include "params/ParamLine.h"
+#include "params/ParamListText.h"
 #include "params/ParamStateFile.h"
 #include "params/TokenText.h"
 
@@ -95,4 +96,16 @@ TEST(TokenText, TakingRemovesTheTextBeforeTheGroupAndTrims) {
 TEST(ParamStateFile, TenDigitIdUnderTempFiles) {
     EXPECT_TRUE(ParamStateFileName(12).endsWith("/TempFiles/r0000000012.tmp"));
     EXPECT_TRUE(ParamStateFileName(0).endsWith("/TempFiles/r0000000000.tmp"));
+}
+
+TEST(ParamListText, RowsAndTokenLinesRoundTrip) {
+    const QList<ParamLine> rows =
+        ParamRows("EDIT A {LABEL=a}\n\n  COMBOBOX B {ADD=x}{ADD=y}  \r\nTEST T x {CAPTION=c} y");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(ParamRowsText(rows), "EDIT A {LABEL=a}\r\nCOMBOBOX B {ADD=x}{ADD=y}\r\n"
+                                   "TEST T x {CAPTION=c} y\r\n");
+    EXPECT_EQ(TokenGroups(rows[1].tokens), QStringList({"ADD=x", "ADD=y"}));
+    EXPECT_EQ(TokenGroups(rows[2].tokens), QStringList({"CAPTION=c"}));
+    EXPECT_EQ(TokenGroups("{a}{b"), QStringList({"a"}));
+    EXPECT_EQ(TokensFromLines({"ADD=x", "", "DATE"}), "{ADD=x}{}{DATE}");
 }

@@ -9,6 +9,8 @@
 #include "dyngraf/ui/DyngrafViewForm.h"
 #include "input/ui/InputView.h"
 #include "msc/ui/TwndMainMsc.h"
+#include "reports/ui/ReportVarsForm.h"
+#include "reports/ui/ReportView.h"
 #include "session/Session.h"
 #include "shifts/ui/ShiftWindows.h"
 
@@ -19,7 +21,7 @@ std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
     };
     switch (mode) {
     case Mode::Reports:
-        return view("Отчеты", true, [] { return UserHasReports(dm()); });
+        return std::make_unique<TReportViewForm>(parent);
     case Mode::Trends:
         return view("Графики", true, [] { return UserHasTrends(dm()); });
     case Mode::ManualInput:
@@ -63,6 +65,8 @@ WindowOpener FeatureWindow(WindowItem item) {
         return ShowBrigadeShiftsWindow;
     case WindowItem::IdleTimes:
         return ShowIdleCommentsWindow;
+    case WindowItem::ReportVariables:
+        return ShowReportVarsForm;
     default:
         return {};
     }

@@ -1,5 +1,6 @@
 #include "reports/engine/ExportFilters.h"
 #include "reports/engine/ReportFile.h"
+#include "reports/engine/SpreadsheetCells.h"
 #include "reports/engine/TableGrid.h"
 
 namespace report {
@@ -14,14 +15,14 @@ QString csvField(const QString &text) {
 
 } // namespace
 
-// One line per table row, ";" between cells, quotes where a cell needs them; UTF-8 with a byte
-// order mark, so spreadsheets read the Cyrillic texts right.
+// One line per table row, ";" between cells, quotes where a cell needs them, numbers and dates
+// in one plain form; UTF-8 with a byte order mark, so spreadsheets read the Cyrillic texts right.
 void ExportCsv(const PreparedReport &report, const QString &path) {
     QString out;
     for (const QStringList &row : BuildTableGrid(report).rows) {
         QStringList cells;
         for (const QString &cell : row)
-            cells << csvField(cell);
+            cells << csvField(CsvCellText(cell));
         out += cells.join(';') + "\r\n";
     }
     WriteWholeFile(path, "\xEF\xBB\xBF" + out.toUtf8());

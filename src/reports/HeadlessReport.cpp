@@ -1,0 +1,117 @@
+#include "reports/HeadlessReport.h"
+
+#include "base/Errors.h"
+#include "db/DataMod.h"
+#include "db/TransactionScope.h"
+#include "db/schema/WesDBCheck.h"
+#include "params/ParamSet.h"
+#include "reports/ReportHost.h"
+#include "reports/ReportStorage.h"
+#include "reports/ReportVariables.h"
+#include "reports/ReportVars.h"
+#include "reports/engine/PreparedFile.h"
+#include "reports/engine/ReportExport.h"
+#include "session/Session.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool isPrepared(const QString &path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("frp"), Qt::CaseInsensitive) == 0;
+}
+
+int findReport(Tdm &data, const HeadlessReportRequest &r) {
+    fb::Statement &q = data.Query;
+    std::optional<int> idrep;
+    fb::TransactionScope scope(q.transaction());
+    if (r.idrep != 0) {
+        q.prepare(QStringLiteral("SELECT IDREP FROM REPORTS WHERE IDREP=%1").arg(r.idrep));
+    } else {
+        q.prepare(QStringLiteral("SELECT IDREP FROM REPORTS WHERE NAME=?"));
+        q.setParam(0, r.name);
+    }
+    q.execute();
+    if (q.fetch())
+        idrep = q.value(0).toInt();
+    q.close();
+    scope.commit();
+    if (!idrep)
+        throw Error(r.idrep != 0 ? QStringLiteral("report %1 not found").arg(r.idrep)
+                                 : QStringLiteral("report \"%1\" not found").arg(r.name));
+    return *idrep;
+}
+
+ParamValues parameterValues(int idrep, const HeadlessReportRequest &r) {
+    const ParamSet params = BuildParamSet(idrep, CurrentReportParamList());
+    ParamValues values = CollectParamValues(params);
+    for (const auto &[name, value] : r.params) {
+        bool declared = false;
+        for (auto &[declaredName, current] : values)
+            if (declaredName.compare(name, Qt::CaseInsensitive) == 0) {
+                current = value;
+                declared = true;
+            }
+        if (!declared)
+            throw Error(QStringLiteral("the report declares no parameter %1").arg(name));
+    }
+    return values;
+}
+
+// The data module, user and global variables of the run, released whatever happens.
+class HeadlessSession {
+  public:
+    explicit HeadlessSession(const fb::ConnectParams &database) {
+        setDm(&data_);
+        data_.connect(database);
+        Session &s = session();
+        s = Session{};
+        // Scheduled reports run as the built-in administrator: every module it was granted.
+        s.CurrentUserId = SupervisorUserId;
+        s.IsConnected = true;
+        s.HasReportVarsTable = TableExists(data_.pFIBDb, QStringLiteral("REPORTVARS"));
+        LoadUserModules(data_);
+        LoadReportVars(data_);
+        data_.LoadExtraDatabases();
+    }
+    ~HeadlessSession() {
+        try {
+            data_.disconnect();
+        } catch (const Error &) {
+        }
+        session() = Session{};
+        setDm(nullptr);
+    }
+    HeadlessSession(const HeadlessSession &) = delete;
+    HeadlessSession &operator=(const HeadlessSession &) = delete;
+
+    Tdm &data() { return data_; }
+
+  private:
+    Tdm data_;
+};
+
+} // namespace
+
+int RunHeadlessReport(const HeadlessReportRequest &request) {
+    const auto format = report::ExportFormatForFile(request.output);
+    if (!format && !isPrepared(request.output))
+        throw Error(QStringLiteral("%1: the extension names no output format (.pdf .xlsx .csv "
+                                   ".html .rtf .txt .frp)")
+                        .arg(request.output));
+    HeadlessSession run(request.database);
+    const int idrep = findReport(run.data(), request);
+    if (!LoadReport(idrep))
+        throw Error(QStringLiteral("report %1 cannot be loaded").arg(idrep));
+    report::Report &r = frReport();
+    ApplyParameters(r, parameterValues(idrep, request));
+    for (const auto &[name, expression] : request.variables)
+        r.setVariable(name, expression);
+    const report::PreparedReport prepared = r.prepare();
+    run.data().CommitExtraDatabases();
+    if (format)
+        report::ExportReport(prepared, *format, request.output);
+    else
+        report::SavePreparedFile(prepared, request.output);
+    return int(prepared.pages.size());
+}

@@ -1,0 +1,141 @@
+#include "reports/ReportExchange.h"
+
+#include "base/Cp1251.h"
+#include "base/Dialogs.h"
+#include "base/ErrorLog.h"
+#include "base/Errors.h"
+#include "db/DataMod.h"
+#include "db/ReadQuery.h"
+#include "db/TransactionParams.h"
+#include "db/TransactionScope.h"
+#include "params/ParamSet.h"
+#include "reports/ReportHost.h"
+#include "reports/ReportStorage.h"
+#include "reports/engine/ReportFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString withExtension(const QString &fileName, const char *extension) {
+    const QFileInfo info(fileName);
+    return info.dir().filePath(info.completeBaseName() + QLatin1String(extension));
+}
+
+QString exportBase(const QString &folder, int idrep) {
+    return QDir(folder).filePath(QStringLiteral("r%1").arg(QString::asprintf("%.10d", idrep)));
+}
+
+} // namespace
+
+QByteArray ReportInfoBytes(const ReportProperties &props) {
+    QString text = props.name + QStringLiteral("\r\n") + props.extraDb + QStringLiteral("\r\n");
+    const QStringList lines = props.paramList.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (i + 1 < lines.size() || !lines[i].isEmpty()) // the list's own last line break
+            text += lines[i] + QStringLiteral("\r\n");
+    return cp1251::encode(text + QStringLiteral("\r\n"));
+}
+
+ReportProperties ReadReportInfoFile(const QString &path) {
+    const QString text = cp1251::decode(report::ReadWholeFile(path));
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // after the last line's break
+    // The empty line that ends the file is the file's, not the parameter list's.
+    if (lines.size() > 2 && lines.last().isEmpty())
+        lines.removeLast();
+    ReportProperties props;
+    props.name = lines.value(0);
+    props.extraDb = lines.value(1);
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        props.paramList += lines[i] + QStringLiteral("\r\n");
+    return props;
+}
+
+bool ExportReport(const ReportProperties &props, const QString &base) {
+    try {
+        report::WriteWholeFile(base + QStringLiteral(".fri"), ReportInfoBytes(props));
+        if (!LoadReport(props.idrep)) {
+            Dialogs::error(QStringLiteral("Ошибка экспорта отчета!"));
+            return false;
+        }
+        report::SaveDefinitionFile(frReport().definition(), base + QStringLiteral(".frf"));
+        report::SaveDefinitionFile(frReport().definition(), base + QStringLiteral(".fr3"));
+        return true;
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка экспорта отчета!"));
+        return false;
+    }
+}
+
+bool ExportAllReports(const QList<ReportProperties> &reports, const QString &folder) {
+    for (const ReportProperties &r : reports)
+        if (!ExportReport(r, exportBase(folder, r.idrep)))
+            return false;
+    return true;
+}
+
+QList<ReportProperties> ReadReportList() {
+    QList<ReportProperties> list;
+    ReadQuery(dm().Query,
+              QStringLiteral("SELECT IDREP, NAME, EXTRADB, PRMLIST FROM REPORTS ORDER BY NAME"),
+              [&](fb::Statement &q) {
+                  list.append({q.value(0).toInt(), q.value(1).toString(),
+                               q.value(2).toString().trimmed(), q.value(3).toString()});
+              });
+    return list;
+}
+
+void SaveReportProperties(ReportProperties &props) {
+    Tdm &data = dm();
+    fb::TransactionScope scope(data.WrQuery.transaction());
+    if (props.idrep == 0) {
+        props.idrep = int(data.GenerateId(QStringLiteral("GEN_REPORTS_ID")));
+        data.WrQuery.prepare(QStringLiteral("INSERT INTO REPORTS (IDREP, NAME, EXTRADB, PRMLIST, "
+                                            "DTUPDATE) VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP)"));
+        data.WrQuery.setParam(0, props.idrep);
+        data.WrQuery.setParam(1, props.name);
+        data.WrQuery.setParam(2, props.extraDb);
+        data.WrQuery.setParam(3, props.paramList);
+    } else {
+        data.WrQuery.prepare(QStringLiteral("UPDATE REPORTS SET NAME=?, EXTRADB=?, PRMLIST=?, "
+                                            "DTUPDATE=CURRENT_TIMESTAMP WHERE IDREP=?"));
+        data.WrQuery.setParam(0, props.name);
+        data.WrQuery.setParam(1, props.extraDb);
+        data.WrQuery.setParam(2, props.paramList);
+        data.WrQuery.setParam(3, props.idrep);
+    }
+    data.WrQuery.execute();
+    scope.commit();
+}
+
+bool ImportReport(const QString &fileName, ReportProperties &props) {
+    QString definitionFile = fileName;
+    if (QFileInfo(fileName).suffix().toUpper() == QLatin1String("FRI")) {
+        try {
+            const ReportProperties read = ReadReportInfoFile(fileName);
+            props.name = read.name;
+            props.extraDb = read.extraDb;
+            props.paramList = read.paramList;
+        } catch (const Error &e) {
+            LogError(e.text());
+            Dialogs::error(QStringLiteral("Ошибка загрузки описания отчета!"));
+            return false;
+        }
+        definitionFile = withExtension(fileName, ".frf");
+    }
+    try {
+        frReport().setDefinition(report::LoadDefinitionFile(definitionFile));
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка загрузки репорта отчета!"));
+        return false;
+    }
+    SaveReportProperties(props);
+    StoreReportDefinition(props.idrep);
+    return true;
+}

@@ -1,0 +1,11 @@
+#include "reports/ReportHost.h"
+
+report::Report &frReport() {
+    static report::Report current;
+    return current;
+}
+
+QString &CurrentReportExtraDb() {
+    static QString aliases;
+    return aliases;
+}

@@ -1,0 +1,154 @@
+#include "reports/ui/ReportVarsForm.h"
+
+#include "base/Dialogs.h"
+#include "base/ErrorLog.h"
+#include "base/Errors.h"
+#include "db/DataMod.h"
+#include "db/DataSet.h"
+#include "db/DataSetModel.h"
+#include "reports/ReportVars.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// REPORTVARS has no key: a row is found by the values it had before the edit.
+void defineSet(DataSet &set) {
+    set.setSelectSql(QStringLiteral("SELECT VARNAME, VARVALUE FROM REPORTVARS\n"));
+    set.setInsertSql(
+        QStringLiteral("INSERT INTO REPORTVARS (VARNAME, VARVALUE) VALUES (:VARNAME, :VARVALUE)"));
+    set.setUpdateSql(QStringLiteral(
+        "UPDATE REPORTVARS SET VARNAME=:VARNAME, VARVALUE=:VARVALUE WHERE VARNAME IS NOT "
+        "DISTINCT FROM :OLD_VARNAME AND VARVALUE IS NOT DISTINCT FROM :OLD_VARVALUE ROWS 1"));
+    set.setDeleteSql(QStringLiteral(
+        "DELETE FROM REPORTVARS WHERE VARNAME IS NOT DISTINCT FROM :OLD_VARNAME AND VARVALUE IS "
+        "NOT DISTINCT FROM :OLD_VARVALUE ROWS 1"));
+}
+
+QToolButton *toolButton(QAction *action) {
+    auto *button = new QToolButton;
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+} // namespace
+
+TwndReportVarsForm::TwndReportVarsForm(QWidget *parent)
+    : QDialog(parent, Qt::Tool), grid(new QTableView), acAdd(new QAction("Добавить", this)),
+      acDelete(new QAction("Удалить", this)), acApply(new QAction("Применить", this)),
+      acRefresh(new QAction("Обновить", this)), set_(std::make_unique<DataSet>(dm().pFIBDb)) {
+    setWindowTitle(QStringLiteral("Переменные отчетов"));
+    setSizeGripEnabled(true);
+    resize(460, 360);
+    defineSet(*set_);
+    model_ = new DataSetModel(
+        *set_, {{"VARNAME", "Название", true, {}}, {"VARVALUE", "Значение", true, {}}}, this);
+    grid->setModel(model_);
+    grid->setColumnWidth(0, 200);
+    grid->setColumnWidth(1, 200);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setSectionsClickable(true);
+
+    auto *tools = new QHBoxLayout;
+    for (QAction *a : {acAdd, acDelete, acApply, acRefresh})
+        tools->addWidget(toolButton(a));
+    tools->addStretch();
+    auto *note = new QLabel(
+        QStringLiteral("Строковые значения необходимо указывать в 'одинарных кавычках'"));
+    auto *close = new QPushButton(QStringLiteral("Закрыть"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(note, 1);
+    bottom->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(grid, 1);
+    layout->addLayout(bottom);
+
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(acAdd, &QAction::triggered, this, [this] {
+        set_->append();
+        grid->setCurrentIndex(model_->index(set_->currentRow(), 0));
+        grid->setFocus();
+    });
+    connect(acDelete, &QAction::triggered, this, [this] {
+        if (set_->currentRow() < 0)
+            return;
+        try {
+            set_->remove();
+        } catch (const Error &e) {
+            LogError(e.text());
+            ShowReferenceError();
+        }
+    });
+    connect(acApply, &QAction::triggered, this, [this] {
+        try {
+            set_->post();
+        } catch (const Error &e) {
+            Dialogs::error(e.text());
+        }
+    });
+    connect(acRefresh, &QAction::triggered, this, [this] {
+        set_->close();
+        set_->open();
+    });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != set_->currentRow())
+                    set_->setCurrentRow(current.row());
+            });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        sortBy(column, QApplication::keyboardModifiers() & Qt::ControlModifier);
+    });
+    connect(set_.get(), &DataSet::stateChanged, this, &TwndReportVarsForm::updateActions);
+    set_->open();
+    updateActions();
+}
+
+TwndReportVarsForm::~TwndReportVarsForm() = default;
+
+void TwndReportVarsForm::updateActions() { acApply->setEnabled(set_->isEditing()); }
+
+// Clicking a title sorts by it (again: the other way); with Ctrl it joins the columns sorted.
+void TwndReportVarsForm::sortBy(int column, bool addToSort) {
+    QList<SortMarker> markers = addToSort ? model_->sortMarkers() : QList<SortMarker>{};
+    bool found = false;
+    for (SortMarker &m : markers)
+        if (m.column == column) {
+            m.descending = !m.descending;
+            found = true;
+        }
+    if (!found) {
+        const bool wasAscending = model_->sortMarkers().contains(SortMarker{column, false});
+        markers.append({column, wasAscending});
+    }
+    model_->setSortMarkers(markers);
+    SortDataSetByGrid(*set_, model_->selectSortMarkers());
+}
+
+void TwndReportVarsForm::done(int result) {
+    try {
+        if (set_->isEditing())
+            set_->post();
+    } catch (const Error &e) {
+        // The pending row is lost with the window; the reason stays in the log.
+        LogError(e.text());
+    }
+    set_->close();
+    LoadReportVars(dm());
+    QDialog::done(result);
+}
+
+void ShowReportVarsForm(QWidget *parent) {
+    TwndReportVarsForm form(parent);
+    form.exec();
+}

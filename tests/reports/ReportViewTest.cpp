@@ -1,0 +1,375 @@
+// The "Отчеты" mode under the offscreen platform against the demo plant: the tree, loading a
+// report with its parameter panel, refreshing into the preview, and the panel's own behaviour.
+#include "tests/params/PlantSession.h"
+
+#include "base/StatusText.h"
+#include "db/DataSet.h"
+#include "params/ParamStateFile.h"
+#include "params/ui/ParamControls.h"
+#include "params/ui/ParamProp.h"
+#include "params/ui/ParamStock.h"
+#include "params/ui/ParamTesting.h"
+#include "params/ui/Params.h"
+#include "reports/ReportVars.h"
+#include "reports/engine/ui/ReportPreview.h"
+#include "reports/ui/ReportVarsForm.h"
+#include "reports/ui/ReportView.h"
+#include "uikit/Refresh.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+class GuiEnvironment : public testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test_reports_ui";
+        static char *argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] testing::Environment *const environment =
+    testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+QStringList treeLines(QTreeWidgetItem *item, int depth = 0) {
+    QStringList lines{QString(depth * 2, ' ') + item->text(0)};
+    for (int i = 0; i < item->childCount(); ++i)
+        lines << treeLines(item->child(i), depth + 1);
+    return lines;
+}
+
+QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &text) {
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// The view inside a host window, with the main window's refresh action and status bar stood in
+// for.
+class ReportView : public PlantSessionTest {
+  protected:
+    void SetUp() override {
+        PlantSessionTest::SetUp();
+        host = std::make_unique<QWidget>();
+        host->resize(1100, 700);
+        view = std::make_unique<TReportViewForm>(host.get());
+        auto *layout = new QVBoxLayout(host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view->panel());
+        refresh = new QAction(host.get());
+        QObject::connect(refresh, &QAction::triggered, [this] {
+            RefreshScope scope;
+            if (scope.entered())
+                view->RefreshData();
+        });
+        SetRefreshAction(refresh);
+        previousSink = InstallStatusSink([this](const QString &text) { statuses << text; });
+    }
+    void TearDown() override {
+        InstallStatusSink(previousSink);
+        SetRefreshAction(nullptr);
+        view.reset();
+        host.reset();
+        PlantSessionTest::TearDown();
+    }
+
+    void showMode() {
+        host->show();
+        view->panel()->show();
+    }
+
+    std::unique_ptr<QWidget> host;
+    std::unique_ptr<TReportViewForm> view;
+    QAction *refresh = nullptr;
+    QStringList statuses;
+    StatusSink previousSink;
+};
+
+TEST_F(ReportView, OperatorSelectsASampleReportAndSeesItsPages) {
+    ASSERT_TRUE(view->OnLogin());
+    EXPECT_EQ(treeLines(view->treeRep->topLevelItem(0)),
+              QStringList({"Отчеты", "  Демо", "    Месячный отчет по продуктам",
+                           "    Сменный отчет по модулям", "    Смены модулей за период"}));
+    showMode();
+    QTreeWidgetItem *monthly = findItem(view->treeRep, "Месячный отчет по продуктам");
+    ASSERT_TRUE(monthly);
+    view->treeRep->setCurrentItem(monthly);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty())
+        << dialogs->messageTexts().join('|').toStdString();
+    EXPECT_FALSE(view->pnlRepPrm->isHidden());
+    EXPECT_EQ(statuses, QStringList({"Загрузка отчета...", "Формирование отчета...", "Ок"}));
+    EXPECT_FALSE(view->frPreview->isEmpty());
+
+    // February 2025 holds the demo statistics: several pages, grouped by product.
+    auto *month = view->pnlRepPrm->findChild<TDateTimeWesPrm *>();
+    ASSERT_TRUE(month);
+    month->dateEdit()->setDate(QDate(2025, 2, 1));
+    refresh->trigger();
+    EXPECT_EQ(statuses.last(), "Ок");
+    ASSERT_GE(view->frPreview->pageCount(), 2);
+    EXPECT_TRUE(view->frPreview->report().pageLines(0).contains("за 02.2025"))
+        << view->frPreview->report().pageLines(0).join('\n').toStdString();
+    EXPECT_FALSE(data->trnRead.isActive());
+
+    const QString shot = qEnvironmentVariable("GRAVOLT_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        view->setTreeWidth(260);
+        view->frPreview->fitWidth();
+        QApplication::processEvents();
+        EXPECT_TRUE(host->grab().save(shot));
+    }
+
+    // A folder node clears the preview and hides the panel.
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Демо"));
+    EXPECT_TRUE(view->frPreview->isEmpty());
+    EXPECT_TRUE(view->pnlRepPrm->isHidden());
+    view->OnLogout();
+    EXPECT_EQ(view->treeRep->topLevelItemCount(), 0);
+}
+
+TEST_F(ReportView, FoldersNestAndSortAndFailuresAreShownAsTheyShould) {
+    const char *names[] = {"A\\B\\яблоко", "A\\B\\абрикос", "A\\Пустой", "A\\Сломанный"};
+    for (const char *name : names) {
+        const int idrep =
+            scalarElsewhere("SELECT GEN_ID(GEN_REPORTS_ID, 1) FROM RDB$DATABASE").toInt();
+        const bool broken = QString(name).endsWith("Сломанный");
+        const QByteArray definition =
+            QString(name).endsWith("Пустой")
+                ? QByteArray()
+                : QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gravolt-report "
+                             "version=\"1\" title=\"t\">\n <datasource name=\"D\" "
+                             "connection=\"pFIBDb\">") +
+                      (broken ? "SELECT NOTHING FROM NOWHERE" : "SELECT 1 AS X FROM RDB$DATABASE") +
+                      "</datasource>\n <page>\n  <band id=\"1\" kind=\"MasterData\" name=\"Data\" "
+                      "height=\"6\" datasource=\"D\">\n   <text id=\"2\" x=\"0\" y=\"0\" "
+                      "width=\"30\" height=\"6\">[X]</text>\n  </band>\n </page>\n"
+                      "</gravolt-report>\n";
+        executeElsewhere("INSERT INTO REPORTS (IDREP, NAME, DTUPDATE, FRFILE, PRMLIST) VALUES "
+                         "(?, ?, CURRENT_TIMESTAMP, ?, 'EDIT E {HEIGHT=60}')",
+                         {idrep, QString(name), definition});
+        executeElsewhere("INSERT INTO USERREP (IDUSER, IDREP) VALUES (?, ?)",
+                         {DemoUser::Mechanic, idrep});
+    }
+    loginAs(DemoUser::Mechanic, "Механик");
+    ASSERT_TRUE(view->OnLogin());
+    EXPECT_EQ(treeLines(view->treeRep->topLevelItem(0)),
+              QStringList({"Отчеты", "  A", "    B", "      абрикос", "      яблоко", "    Пустой",
+                           "    Сломанный", "  Демо", "    Месячный отчет по продуктам",
+                           "    Сменный отчет по модулям", "    Смены модулей за период"}));
+    showMode();
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "яблоко"));
+    EXPECT_EQ(statuses.last(), "Ок");
+    EXPECT_EQ(view->pnlRepPrm->height(), 60);
+
+    statuses.clear();
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Пустой"));
+    EXPECT_EQ(dialogs->messageTexts(), QStringList({"Ошибка загрузки отчета!"}));
+    EXPECT_EQ(statuses, QStringList({"Загрузка отчета..."}));
+    EXPECT_TRUE(view->frPreview->isEmpty());
+
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Сломанный"));
+    EXPECT_EQ(statuses.last(), "Ошибка формирования отчета!");
+    EXPECT_FALSE(data->trnRead.isActive());
+
+    // A user without reports gets no button.
+    loginAs(DemoUser::Supervisor, "Supervisor");
+    executeElsewhere("DELETE FROM USERREP WHERE IDUSER=1");
+    EXPECT_FALSE(view->OnLogin());
+    EXPECT_EQ(view->treeRep->topLevelItem(0)->childCount(), 0);
+}
+
+TEST_F(ReportView, PanelPlacesItsParametersAndObeysTheWholePanelTokens) {
+    QWidget panel;
+    panel.resize(600, 41);
+    BuildParamPanel(&panel, 0,
+                    "EDIT A {LABEL=a}{WIDTH=100}\r\nEDIT T {ALIGN=1}{SIZEY=20}\r\n"
+                    "COMBOBOX B {WIDTH=120}{ADD=x}{ADD=y}\r\nNOSUCH U {}\r\nCOMMANDS C {}");
+    panel.show();
+    QApplication::processEvents();
+    const auto params = panel.findChildren<TBaseWesPrm *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(params.size(), 5);
+    EXPECT_EQ(params[1]->geometry(), QRect(0, 0, 600, 20)); // across the top
+    EXPECT_EQ(params[0]->geometry().topLeft(), QPoint(0, 20));
+    EXPECT_EQ(params[2]->geometry().left(), 100); // left to right in list order
+    EXPECT_EQ(params[3]->geometry().left(), 220);
+    EXPECT_EQ(params[3]->width(), 50);
+    EXPECT_EQ(params[4]->width(), 0);
+    EXPECT_TRUE(dynamic_cast<TUnknownWesPrm *>(params[3]));
+    EXPECT_EQ(CollectParamValues(&panel),
+              ParamValues({{"A", ""}, {"T", ""}, {"B", "-1"}, {"U", ""}, {"C", ""}}));
+    static_cast<TComboboxWesPrm *>(params[2])->combo()->setCurrentIndex(1);
+    emit static_cast<TComboboxWesPrm *>(params[2])->combo()->activated(1);
+    EXPECT_EQ(ExpandSqlText(&panel, "WHERE N=@b"), "WHERE N=1 ");
+
+    BuildParamPanel(&panel, 0, "EDIT A {HEIGHT=80}\nEDIT B {HIDE}");
+    EXPECT_EQ(panel.height(), 80);
+    EXPECT_TRUE(panel.isHidden());
+    BuildParamPanel(&panel, 0, "EDIT A");
+    EXPECT_FALSE(panel.isHidden());
+}
+
+TEST_F(ReportView, UpdateIndicatorAsksForItsIntervalAndZeroStopsTheTimer) {
+    QWidget panel;
+    BuildParamPanel(&panel, 0, "UPDATE U {}");
+    auto *update = panel.findChild<TUpdateWesPrm *>();
+    ASSERT_TRUE(update);
+    EXPECT_FALSE(update->timer().isActive());
+    EXPECT_EQ(update->toolTip(), "Автоматическое обновление отключено");
+    dialogs->inputAnswers.enqueue(QString("5"));
+    update->askInterval();
+    EXPECT_TRUE(update->timer().isActive());
+    EXPECT_EQ(update->timer().interval(), 5000);
+    EXPECT_EQ(update->GetValue(), "5000");
+    EXPECT_EQ(update->toolTip(), "Автоматическое обновление включено (5 сек.)");
+    ASSERT_EQ(dialogs->records.size(), 1);
+    EXPECT_EQ(dialogs->records[0].caption, "Изменение интервала обновления");
+    EXPECT_EQ(dialogs->records[0].text, "Время, сек (0 - откл)");
+    EXPECT_EQ(dialogs->records[0].value, "0");
+    dialogs->inputAnswers.enqueue(QString("0"));
+    update->askInterval();
+    EXPECT_FALSE(update->timer().isActive());
+    EXPECT_EQ(update->toolTip(), "Автоматическое обновление отключено");
+    BuildParamPanel(&panel, 0, QString()); // saves the state of the indicator
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportView, VariablesWindowEditsTheTableAndReloadsTheVariablesOnClose) {
+    executeElsewhere("DELETE FROM REPORTVARS");
+    executeElsewhere("INSERT INTO REPORTVARS (VARNAME, VARVALUE) VALUES ('SHOP', '''Цех 1''')");
+    {
+        TwndReportVarsForm form;
+        EXPECT_EQ(form.windowTitle(), "Переменные отчетов");
+        DataSet &set = form.dsReportVars();
+        ASSERT_EQ(set.rowCount(), 1);
+        EXPECT_FALSE(form.acApply->isEnabled());
+        form.acAdd->trigger();
+        EXPECT_TRUE(form.acApply->isEnabled());
+        set.setValue("VARNAME", "SUM5");
+        set.setValue("VARVALUE", "2+3");
+        form.acApply->trigger();
+        EXPECT_FALSE(form.acApply->isEnabled());
+        set.setCurrentRow(0);
+        set.setValue("VARVALUE", "'Цех 2'");
+        form.accept(); // posts the pending edit and reloads the variables
+    }
+    EXPECT_EQ(ReportVarNames(), QStringList({"SHOP", "SUM5"}));
+    EXPECT_EQ(ReportVarValues(), QStringList({"'Цех 2'", "2+3"}));
+    {
+        TwndReportVarsForm form;
+        form.dsReportVars().setCurrentRow(1);
+        form.acDelete->trigger();
+        form.reject();
+    }
+    EXPECT_EQ(ReportVarNames(), QStringList({"SHOP"}));
+    EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM REPORTVARS").toInt(), 1);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    executeElsewhere("DELETE FROM REPORTVARS");
+}
+
+} // namespace
+
+namespace {
+
+// Runs action on the next modal dialog once it is shown.
+void onNextModal(std::function<void(QDialog *)> action) {
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+    });
+    timer->start();
+}
+
+QStringList rowsOf(const TParamsFrame &frame) {
+    QStringList rows;
+    for (int i = 0; i < frame.lvParams->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = frame.lvParams->topLevelItem(i);
+        rows << item->text(0) + '|' + item->text(1) + '|' + item->text(2);
+    }
+    return rows;
+}
+
+TEST_F(ReportView, ParameterListEditorMovesAddsAndDeletesRows) {
+    TParamsFrame frame;
+    frame.setParamList("EDIT A {LABEL=a}\r\n\r\nCOMBOBOX B {ADD=x}\nTEST T");
+    ASSERT_EQ(rowsOf(frame),
+              QStringList({"EDIT|A|{LABEL=a}", "COMBOBOX|B|{ADD=x}", "TEST||TEST T"}));
+    frame.lvParams->setCurrentItem(frame.lvParams->topLevelItem(0));
+    frame.moveRow(1);
+    EXPECT_EQ(frame.lvParams->currentItem()->text(1), "A");
+    EXPECT_EQ(frame.lvParams->indexOfTopLevelItem(frame.lvParams->currentItem()), 1);
+    frame.moveRow(-1);
+    frame.moveRow(-1); // at the top: nothing
+    EXPECT_EQ(frame.paramList(), "EDIT A {LABEL=a}\r\nCOMBOBOX B {ADD=x}\r\nTEST  TEST T\r\n");
+
+    onNextModal([](QDialog *d) {
+        auto *form = qobject_cast<TParamPropForm *>(d);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->windowTitle(), "Параметр");
+        form->cbType->setCurrentText("DATETIME");
+        form->mmData->setPlainText("LABEL=Дата\nDATE");
+        form->btOkClick(); // no name yet: stays open
+        EXPECT_TRUE(form->isVisible());
+        form->edName->setText("DT");
+        form->btOkClick();
+    });
+    frame.editRow(-1);
+    EXPECT_EQ(rowsOf(frame).last(), "DATETIME|DT|{LABEL=Дата}{DATE}");
+    EXPECT_EQ(frame.lvParams->indexOfTopLevelItem(frame.lvParams->currentItem()), 3);
+    frame.deleteRow();
+    EXPECT_EQ(frame.lvParams->indexOfTopLevelItem(frame.lvParams->currentItem()), 2);
+    frame.lvParams->setCurrentItem(frame.lvParams->topLevelItem(0));
+    frame.deleteRow();
+    EXPECT_EQ(frame.lvParams->currentItem()->text(1), "B");
+}
+
+TEST_F(ReportView, ParameterDialogShowsTokensOneALineAndTheKindsDescription) {
+    TParamPropForm form;
+    form.setRow({"combobox", "B", "{ADD=x} между {ADD=y}"});
+    EXPECT_EQ(form.cbType->currentText(), "COMBOBOX");
+    EXPECT_EQ(form.mmData->toPlainText(), "ADD=x\nADD=y");
+    EXPECT_TRUE(form.mmDescription->toPlainText().startsWith("Простой комбобокс.\n"));
+    form.mmData->setPlainText("ADD=x\n\nADD=z");
+    EXPECT_EQ(form.row().tokens, "{ADD=x}{}{ADD=z}");
+    form.setRow({"NOSUCH", "N", ""});
+    EXPECT_EQ(form.cbType->currentIndex(), -1);
+    form.show();
+    form.btOkClick();
+    EXPECT_EQ(form.result(), 0);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(ReportView, TestWindowListsTheValuesOfItsPanel) {
+    QFile::remove(ParamStateFileName(0)); // the test window's item id
+    TParamTestingForm form("COMBOBOX B {ADD=x}{ADD=y}\r\nEDIT E {LABEL=e}");
+    EXPECT_EQ(form.windowTitle(), "Тестовый просмотр");
+    form.btResultClick();
+    ASSERT_EQ(form.lvResult->topLevelItemCount(), 2);
+    EXPECT_EQ(form.lvResult->topLevelItem(0)->text(0), "B");
+    EXPECT_EQ(form.lvResult->topLevelItem(0)->text(1), "-1");
+    EXPECT_EQ(form.lvResult->topLevelItem(1)->text(0), "E");
+}
+
+} // namespace
