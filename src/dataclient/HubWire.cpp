@@ -50,7 +50,7 @@ QByteArray Hex4(uint16_t value) {
     return QByteArray::number(value, 16).toUpper().rightJustified(4, '0');
 }
 
-std::optional<int64_t> ParseHex(const QByteArray &text) {
+std::optional<int64_t> ParseHex(QByteArrayView text) {
     qsizetype i = 0;
     const bool negative = !text.isEmpty() && text.at(0) == '-';
     if (negative)
@@ -65,6 +65,13 @@ std::optional<int64_t> ParseHex(const QByteArray &text) {
         v = v * 16 + d;
     }
     return negative ? -v : v;
+}
+
+bool FitsRequestLine(QByteArrayView text) {
+    for (const char c : text)
+        if (static_cast<uint8_t>(c) < 0x20 || c == 0x7F)
+            return false;
+    return true;
 }
 
 QByteArray WriteText(int index, int32_t value) {
@@ -98,43 +105,83 @@ std::optional<Page> SplitPage(const QByteArray &data) {
     return page;
 }
 
-std::optional<ValuePage> ParseValuePage(const QByteArray &payload) {
-    ValuePage page;
-    const QList<QByteArray> blocks = payload.split('#');
-    const std::optional<int64_t> count = ParseHex(blocks.first().trimmed());
-    if (!count || blocks.first().trimmed().isEmpty())
-        return std::nullopt;
-    page.count = *count;
-    for (qsizetype b = 1; b < blocks.size(); ++b) {
-        const QByteArray &block = blocks.at(b);
-        const qsizetype bang = block.indexOf('!');
-        const std::optional<int64_t> first = ParseHex(block.left(bang));
-        if (bang <= 0 || !first || *first < 0)
-            return std::nullopt;
-        ValueBlock parsed;
-        parsed.first = *first;
-        for (const QByteArray &text : block.mid(bang + 1).split(';')) {
-            const std::optional<int64_t> v = ParseHex(text.trimmed());
-            if (!v)
-                return std::nullopt;
-            parsed.values.push_back(static_cast<int32_t>(*v));
-        }
-        page.blocks.push_back(std::move(parsed));
+PageReader::PageReader(QByteArrayView payload) : data_(payload) {
+    qsizetype hash = data_.indexOf('#');
+    if (hash < 0)
+        hash = data_.size();
+    const QByteArrayView head = data_.first(hash).trimmed();
+    const std::optional<int64_t> count = ParseHex(head);
+    if (head.isEmpty() || !count || *count < 0) {
+        failed_ = true;
+        return;
     }
-    return page;
+    count_ = *count;
+    at_ = hash;
+}
+
+bool PageReader::Next(int64_t &position, QByteArrayView &item) {
+    if (failed_ || taken_ >= count_)
+        return false;
+    for (;;) {
+        if (at_ < data_.size() && data_[at_] == '#') {
+            const qsizetype bang = data_.indexOf('!', at_ + 1);
+            const qsizetype nextHash = data_.indexOf('#', at_ + 1);
+            if (bang < 0 || (nextHash >= 0 && nextHash < bang))
+                return fail();
+            const QByteArrayView firstText = data_.sliced(at_ + 1, bang - at_ - 1).trimmed();
+            const std::optional<int64_t> first = ParseHex(firstText);
+            if (firstText.isEmpty() || !first || *first < 0)
+                return fail();
+            position_ = *first;
+            at_ = bang + 1;
+        }
+        if (position_ < 0 || at_ >= data_.size())
+            return fail(); // no block, or the blocks ended before count items
+        qsizetype end = at_;
+        while (end < data_.size() && data_[end] != ';' && data_[end] != '#')
+            ++end;
+        const QByteArrayView text = data_.sliced(at_, end - at_).trimmed();
+        const bool terminated = end < data_.size() && data_[end] == ';';
+        at_ = terminated ? end + 1 : end;
+        // Nothing after a block's last ";" is no item: the block simply ends there.
+        if (!terminated && text.isEmpty())
+            continue;
+        position = position_++;
+        item = text;
+        ++taken_;
+        return true;
+    }
+}
+
+bool PageReader::NextValue(int64_t &position, int32_t &value) {
+    QByteArrayView item;
+    if (!Next(position, item))
+        return false;
+    const std::optional<int64_t> v = ParseHex(item);
+    if (!v)
+        return fail();
+    value = static_cast<int32_t>(*v);
+    return true;
 }
 
 QByteArray ValuePagePayload(const std::vector<std::pair<int, int32_t>> &values) {
     QByteArray out = Hex(static_cast<int64_t>(values.size()));
+    out.reserve(out.size() + qsizetype(values.size()) * 10);
     int next = -1;
     for (const auto &[index, value] : values) {
         if (index != next)
             out += '#' + Hex(index) + '!';
-        else
-            out += ';';
         out += Hex(value);
+        out += ';';
         next = index + 1;
     }
+    return out;
+}
+
+QByteArray TagListPayload(int first, const QList<QByteArray> &names) {
+    QByteArray out = Hex(names.size()) + '#' + Hex(first) + '!';
+    for (const QByteArray &name : names)
+        out += name + ';';
     return out;
 }
 

@@ -27,12 +27,9 @@ ScriptedLineServer::Script hubScript(QList<QByteArray> names,
             return "103 " + hubwire::Hex(names.size()) + "\r\n";
         if (word == "GETTAGLIST") {
             const int from = int(hubwire::ParseHex(request.mid(11)).value_or(0));
-            QByteArray payload = "0";
-            if (from < names.size()) {
-                QList<QByteArray> rest = names.mid(from);
-                payload =
-                    hubwire::Hex(rest.size()) + '#' + hubwire::Hex(from) + '!' + rest.join(';');
-            }
+            const QByteArray payload = from < names.size()
+                                           ? hubwire::TagListPayload(from, names.mid(from))
+                                           : QByteArray("0");
             return "104 " + hubwire::PageData(payload, true) + "\r\n";
         }
         if (word == "FIXALL")
@@ -85,9 +82,9 @@ TEST_F(HubEdge, ValuePageBlocksEmptyValuesAndForeignPositions) {
             if (r == "GETCRC")
                 return "400 Unknown command";
             if (r == "GETCHG 0") // A, -1 and an empty value at 5, then 7 at 1
-                return "107 " + hubwire::PageData("4#5!A;-1;#1!7", false);
+                return "107 " + hubwire::PageData("4#5!A;-1;;#1!7;", false);
             if (r == "GETCHG 2") // the next page asks on from 2; position 1F is past the list
-                return "107 " + hubwire::PageData("2#2!-10#1F!9", true);
+                return "107 " + hubwire::PageData("2#2!-10;#1F!9;", true);
             return "400";
         }));
     ASSERT_TRUE(open(server));
