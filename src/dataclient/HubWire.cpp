@@ -9,35 +9,48 @@ namespace hubwire {
 const char *const kGreeting = "100 HUBSVRTCP VER3";
 
 namespace {
-constexpr std::array<uint16_t, 256> makeTable() {
-    std::array<uint16_t, 256> t{};
+// Slicing by eight: table k advances a byte's CRC by k further zero bytes.
+using CrcTables = std::array<std::array<uint16_t, 256>, 8>;
+constexpr CrcTables makeTables() {
+    CrcTables t{};
     for (unsigned i = 0; i < 256; ++i) {
         uint16_t c = static_cast<uint16_t>(i);
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? static_cast<uint16_t>((c >> 1) ^ 0xA001) : static_cast<uint16_t>(c >> 1);
-        t[i] = c;
+        t[0][i] = c;
     }
+    for (size_t k = 1; k < 8; ++k)
+        for (size_t i = 0; i < 256; ++i)
+            t[k][i] = static_cast<uint16_t>((t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF]);
     return t;
 }
-constexpr std::array<uint16_t, 256> kTable = makeTable();
+constexpr CrcTables kTables = makeTables();
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+constexpr std::array<int8_t, 256> makeDigits() {
+    std::array<int8_t, 256> d{};
+    for (int c = 0; c < 256; ++c)
+        d[size_t(c)] = c >= '0' && c <= '9'   ? int8_t(c - '0')
+                       : c >= 'a' && c <= 'f' ? int8_t(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? int8_t(c - 'A' + 10)
+                                              : int8_t(-1);
+    return d;
 }
+constexpr std::array<int8_t, 256> kDigits = makeDigits();
+
 } // namespace
 
 uint16_t Crc16(const char *data, qsizetype size) {
-    uint16_t crc = 0xFFFF;
-    for (qsizetype i = 0; i < size; ++i)
-        crc = static_cast<uint16_t>((crc >> 8) ^
-                                    kTable[(crc ^ static_cast<uint8_t>(data[i])) & 0xFF]);
-    return crc;
+    const auto *p = reinterpret_cast<const uint8_t *>(data);
+    const auto &t = kTables;
+    uint32_t crc = 0xFFFF;
+    for (; size >= 8; size -= 8, p += 8) {
+        crc ^= uint32_t(p[0]) | uint32_t(p[1]) << 8;
+        crc = t[7][crc & 0xFF] ^ t[6][crc >> 8] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^
+              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; size > 0; --size, ++p)
+        crc = (crc >> 8) ^ t[0][(crc ^ *p) & 0xFF];
+    return static_cast<uint16_t>(crc);
 }
 
 QByteArray Hex(int64_t value) {
@@ -59,7 +72,7 @@ std::optional<int64_t> ParseHex(QByteArrayView text) {
         return std::nullopt;
     int64_t v = 0;
     for (; i < text.size(); ++i) {
-        const int d = hexDigit(text.at(i));
+        const int d = kDigits[static_cast<uint8_t>(text.at(i))];
         if (d < 0)
             return std::nullopt;
         v = v * 16 + d;

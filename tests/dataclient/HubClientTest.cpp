@@ -148,6 +148,18 @@ TEST(HubWire, WriteLinesAndChecksums) {
     EXPECT_EQ(hubwire::WriteText(0, 255), "0 FF");
     EXPECT_EQ(hubwire::WithCrc("1A -5"), "1A -5 " + hubwire::Hex(hubwire::Crc16("1A -5")));
     EXPECT_EQ(hubwire::Crc16("123456789"), 0x4B37); // the CRC-16/MODBUS check value
+    // Every length and alignment against the bit-by-bit definition.
+    QByteArray bytes;
+    for (int n = 0; n < 300; ++n) {
+        uint16_t crc = 0xFFFF;
+        for (const char c : bytes) {
+            crc ^= uint8_t(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+        }
+        ASSERT_EQ(hubwire::Crc16(bytes), crc) << n;
+        bytes += char(n * 37 + 11);
+    }
     EXPECT_EQ(hubwire::FlagText(1, 0x1FF), "1 FF");
     EXPECT_EQ(hubwire::ParseHex("-a"), -10);
     EXPECT_EQ(hubwire::ParseHex(""), 0);

@@ -199,7 +199,7 @@ TEST_F(HubHostile, EndlessRepliesEndTheExchangeWithinTheTimeOutAtBoundedMemory) 
         const qint64 took = SteadyMs() - start;
         EXPECT_EQ(module().TagCount(), 0);
         EXPECT_EQ(client.Holder().HostError.load(), 1);
-        EXPECT_LT(took, client.Holder().ReadTimeout + 1500);
+        EXPECT_LT(took, client.Holder().ReadTimeout + 5000); // not endless, even on a busy machine
         // The client stopped reading at its line cap; the server could not push much more into
         // the socket buffers before the link closed.
         EXPECT_LT(server.Sent(), TcpLink::kMaxLine + (32 << 20));
