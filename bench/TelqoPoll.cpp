@@ -76,30 +76,35 @@ void bare(benchmark::State &state, TelqoSetup &s, const std::function<void()> &b
     s.client.SetSeq(s.seq);
     step();
     s.proxy.Replay();
+    s.client.Disconnect(); // the proxy serves one link at a time
     BareReplay(state, s.proxy);
 }
 
 void BM_TelqoPollAllChanged(benchmark::State &state) {
     TelqoSetup s([](TelqoSetup &t) { changeAll(t.store); });
-    timeReplayed(state, s, [] {}, [&] { s.client.Poll(); });
+    timeReplayed(
+        state, s, [] {}, [&] { s.client.Poll(); });
 }
 BENCHMARK(BM_TelqoPollAllChanged)->Unit(benchmark::kMillisecond);
 
 void BM_TelqoBareSocketPollBytes(benchmark::State &state) {
     TelqoSetup s([](TelqoSetup &t) { changeAll(t.store); });
-    bare(state, s, [] {}, [&] { s.client.Poll(); });
+    bare(
+        state, s, [] {}, [&] { s.client.Poll(); });
 }
 BENCHMARK(BM_TelqoBareSocketPollBytes)->Unit(benchmark::kMillisecond);
 
 void BM_TelqoWrite3000Pending(benchmark::State &state) {
     TelqoSetup s([](TelqoSetup &) {});
-    timeReplayed(state, s, [&] { requestWrites(s.client); }, [&] { s.client.WritePass(); });
+    timeReplayed(
+        state, s, [&] { requestWrites(s.client); }, [&] { s.client.WritePass(); });
 }
 BENCHMARK(BM_TelqoWrite3000Pending)->Unit(benchmark::kMillisecond);
 
 void BM_TelqoBareSocketWriteTrips(benchmark::State &state) {
     TelqoSetup s([](TelqoSetup &) {});
-    bare(state, s, [&] { requestWrites(s.client); }, [&] { s.client.WritePass(); });
+    bare(
+        state, s, [&] { requestWrites(s.client); }, [&] { s.client.WritePass(); });
 }
 BENCHMARK(BM_TelqoBareSocketWriteTrips)->Unit(benchmark::kMillisecond);
 

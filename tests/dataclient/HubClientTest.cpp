@@ -252,6 +252,8 @@ TEST_F(HubLive, ReconnectsAfterALostLinkAndNoticesAGrownList) {
     const int links = server->Connections();
     faults.closeAfterRequests = 1;
     EXPECT_TRUE(WaitFor([&] { return server->Connections() > links; }));
+    // Slow answers keep the -1 values in view until the next full poll overwrites them.
+    faults.delayMs = 200;
     faults.closeAfterRequests = 0;
     EXPECT_TRUE(WaitFor([&] { return client.Module().DataValid.load() == 2; }));
     EXPECT_TRUE(WaitFor([&] { return value("M01.Reg") == -1 && value("M29.Reg") == -1; }));
