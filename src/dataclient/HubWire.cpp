@@ -167,6 +167,25 @@ bool PageReader::Next(int64_t &position, QByteArrayView &item) {
 }
 
 bool PageReader::NextValue(int64_t &position, int32_t &value) {
+    // The common form first: digits and ";" inside a block, parsed where they stand.
+    if (!failed_ && taken_ < count_ && position_ >= 0) {
+        qsizetype i = at_;
+        const bool negative = i < data_.size() && data_[i] == '-';
+        i += negative;
+        int64_t v = 0;
+        int digits = 0;
+        for (int d;
+             i < data_.size() && digits <= 15 && (d = kDigits[static_cast<uint8_t>(data_[i])]) >= 0;
+             ++i, ++digits)
+            v = v * 16 + d;
+        if (digits <= 15 && i < data_.size() && data_[i] == ';') {
+            at_ = i + 1;
+            position = position_++;
+            ++taken_;
+            value = static_cast<int32_t>(negative ? -v : v);
+            return true;
+        }
+    }
     QByteArrayView item;
     if (!Next(position, item))
         return false;

@@ -417,12 +417,15 @@ bool TTcpImportClientModule::readAttempt(const QByteArray &command, const QByteA
 }
 
 QByteArray TTcpImportClientModule::valueChecksum() const {
-    QByteArray high(TagCount(), '\0');
-    QByteArray low(TagCount(), '\0');
-    for (int p = 0; p < TagCount(); ++p) {
-        const int32_t v = Record(p).Value;
-        high[p] = static_cast<char>((v >> 8) & 0xFF);
-        low[p] = static_cast<char>(v & 0xFF);
+    const int count = TagCount();
+    QByteArray high(count, '\0');
+    QByteArray low(count, '\0');
+    char *h = high.data();
+    char *l = low.data();
+    for (int p = 0; p < count; ++p) {
+        const int32_t v = Record(p).Value.load(std::memory_order_relaxed);
+        h[p] = static_cast<char>((v >> 8) & 0xFF);
+        l[p] = static_cast<char>(v & 0xFF);
     }
     return hubwire::Hex4(hubwire::Crc16(high)) + hubwire::Hex4(hubwire::Crc16(low));
 }
