@@ -30,11 +30,13 @@ void readPage(const QByteArray &payload) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     readPage(bytes);
-    // The same bytes as a payload with a correct CRC, so that the page reader sees them too.
-    if (const std::optional<hubwire::Page> page =
-            hubwire::SplitPage(hubwire::PageData(bytes, size % 2)))
+    // The same bytes as a payload with a correct CRC, so that the page reader sees them too. A
+    // payload holding a page mark cannot be framed: the first mark ends it.
+    const std::optional<hubwire::Page> page =
+        hubwire::SplitPage(hubwire::PageData(bytes, size % 2));
+    if (page)
         readPage(page->payload);
-    else
+    else if (!bytes.contains('~') && !bytes.contains('='))
         std::abort();
     (void)hubwire::SplitPage(bytes);
     return 0;

@@ -173,11 +173,12 @@ bool PageReader::NextValue(int64_t &position, int32_t &value) {
         const bool negative = i < data_.size() && data_[i] == '-';
         i += negative;
         int64_t v = 0;
-        int digits = 0;
-        for (int d;
-             i < data_.size() && digits <= 15 && (d = kDigits[static_cast<uint8_t>(data_[i])]) >= 0;
-             ++i, ++digits)
+        int digits = 0; // more than 15 is no value: the general path refuses it
+        for (int d; i < data_.size() && (d = kDigits[static_cast<uint8_t>(data_[i])]) >= 0; ++i) {
+            if (++digits > 15)
+                break;
             v = v * 16 + d;
+        }
         if (digits <= 15 && i < data_.size() && data_[i] == ';') {
             at_ = i + 1;
             position = position_++;

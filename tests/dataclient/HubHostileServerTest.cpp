@@ -86,8 +86,9 @@ TEST(HubPageReader, TakesExactlyCountItemsAndFailsShortPages) {
         {"1", false, {}}, // no block at all
         {"0", true, {}},
         {"", false, {}},
-        {"2#!1;2;", false, {}},  // a block without its position
-        {"2#0!1;G;", false, {}}, // not a number
+        {"2#!1;2;", false, {}},               // a block without its position
+        {"2#0!1;G;", false, {}},              // not a number
+        {"1#0!1000000000000000;", false, {}}, // sixteen digits
     };
     for (const Case &c : cases) {
         hubwire::PageReader page(c.payload);
