@@ -56,15 +56,19 @@ void requestWrites(TTelqotcpClient &client) {
 // state the step starts from.
 void timeReplayed(benchmark::State &state, TelqoSetup &s, const std::function<void()> &before,
                   const std::function<void()> &step) {
-    before();
+    if (before)
+        before();
     s.client.SetSeq(s.seq);
     step();
     s.proxy.Replay();
     for (auto _ : state) {
-        state.PauseTiming();
-        before();
+        // Setting the sequence back is too small to time apart; the writes to request are not.
+        if (before) {
+            state.PauseTiming();
+            before();
+            state.ResumeTiming();
+        }
         s.client.SetSeq(s.seq);
-        state.ResumeTiming();
         step();
     }
     ReportTraffic(state, s.proxy.Exchanges());
@@ -72,7 +76,8 @@ void timeReplayed(benchmark::State &state, TelqoSetup &s, const std::function<vo
 
 void bare(benchmark::State &state, TelqoSetup &s, const std::function<void()> &before,
           const std::function<void()> &step) {
-    before();
+    if (before)
+        before();
     s.client.SetSeq(s.seq);
     step();
     s.proxy.Replay();
