@@ -139,14 +139,17 @@ void TTcpPortHolder::LinkFailed(const QString &reason) {
     setLastError(reason);
 }
 
+// The text crosses threads as deep copies: a buffer shared between them would be counted and
+// freed outside the lock.
 QString TTcpPortHolder::LastError() const {
     std::lock_guard<std::mutex> guard(errorLock_);
-    return lastError_;
+    return QString(lastError_.constData(), lastError_.size());
 }
 
 void TTcpPortHolder::setLastError(const QString &text) {
+    QString copy(text.constData(), text.size());
     std::lock_guard<std::mutex> guard(errorLock_);
-    lastError_ = text;
+    lastError_.swap(copy);
 }
 
 bool TTcpPortHolder::Open() {

@@ -48,9 +48,9 @@ class TTcpImportClientModule : public TBaseModule {
     QStringList ExtraNames;
 
     // Worker state, exposed for status and tests.
-    bool FullLoad = true;
+    std::atomic<bool> FullLoad{true};
     bool PropsNeeded = true;
-    bool CrcCheck = true;
+    std::atomic<bool> CrcCheck{true};
     QByteArray ServerCrc;
 
   private:
