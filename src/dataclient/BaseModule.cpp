@@ -1,16 +1,11 @@
 #include "dataclient/BaseModule.h"
 
-#include "base/Dialogs.h"
 #include "base/IniFile.h"
 
 #include <QRandomGenerator>
 
 TBaseModule::TBaseModule() = default;
 TBaseModule::~TBaseModule() = default;
-
-void TBaseModule::EditProps() {
-    Dialogs::info(Name + QLatin1Char(' ') + Descr + QStringLiteral(" EditProps"));
-}
 
 void TBaseModule::Emulate() {
     if (!Enable)
@@ -65,7 +60,19 @@ void TBaseModule::Prepare() {
     UpdateStatus();
 }
 
+void TBaseModule::setRecordCount(int count) {
+    tagCount_.store(0, std::memory_order_release);
+    records_ = std::vector<TWorkRec>(static_cast<size_t>(count));
+    for (TWorkRec &r : records_)
+        r.Owner = this;
+}
+
+void TBaseModule::publishRecords() {
+    tagCount_.store(int(records_.size()), std::memory_order_release);
+}
+
 void TBaseModule::ClearTags() {
+    tagCount_.store(0, std::memory_order_release);
     records_.clear();
     clearStatus();
 }

@@ -50,7 +50,6 @@ class TBaseModule {
     TBaseModule &operator=(const TBaseModule &) = delete;
 
     virtual void Cycle() { UpdateStatus(); }
-    virtual void EditProps();
     virtual void Emulate();
     virtual void LoadSettings(const IniFile &ini, const QString &section);
     virtual void Prepare();
@@ -60,12 +59,16 @@ class TBaseModule {
     virtual QString Caption() const;
     virtual QString TypeName() const { return QStringLiteral("BaseModule"); }
     virtual QString ClassName() const { return QStringLiteral("TBaseModule"); }
+    // The holder's worker found the link again after losing it.
+    virtual void Reconnected() {}
     void UpdateStatus();
 
     TPortHolder *Holder() const { return holder_; }
     void SetHolder(TPortHolder *holder) { holder_ = holder; }
 
-    int TagCount() const { return static_cast<int>(records_.size()); }
+    // Published after the records are in place, so that readers on other threads may index
+    // below it.
+    int TagCount() const { return tagCount_.load(std::memory_order_acquire); }
     const TWorkRec &Record(int i) const { return records_[static_cast<size_t>(i)]; }
     // Write requests from the user-interface thread.
     void RequestWrite(int i, int32_t value);
@@ -87,6 +90,9 @@ class TBaseModule {
     void registerStatus(const QString &name, bool isBool, std::function<int()> source);
     void clearStatus() { status_.clear(); }
     TWorkRec &rec(int i) { return records_[static_cast<size_t>(i)]; }
+    // New empty records; TagCount() reads 0 until publishRecords() once they are filled in.
+    void setRecordCount(int count);
+    void publishRecords();
     // Takes a pending write; false when none. The generation lets doneWrite() keep newer ones.
     bool takeWrite(int i, int32_t &value, uint32_t &gen);
     void doneWrite(int i, uint32_t gen);
@@ -96,6 +102,7 @@ class TBaseModule {
     std::vector<TWorkRec> records_;
 
   private:
+    std::atomic<int> tagCount_{0};
     TPortHolder *holder_ = nullptr;
     std::vector<TModuleStatusRec> status_;
     std::mutex writeLock_;

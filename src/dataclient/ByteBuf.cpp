@@ -30,9 +30,8 @@ void TByteBuf::Load(const char *data, int size) {
     writePos_ = size;
 }
 
-void TByteBuf::needRead(int n) const {
-    if (n < 0 || readPos_ + n > writePos_)
-        throw Error(QStringLiteral("Read past the end of the message"));
+void TByteBuf::readPastEnd() const {
+    throw Error(QStringLiteral("Read past the end of the message"));
 }
 
 void TByteBuf::needAt(int offset, int n) const {
@@ -43,15 +42,6 @@ void TByteBuf::needAt(int offset, int n) const {
 void TByteBuf::needWrite(int n) const {
     if (writePos_ + n > capacity_)
         throw Error(QStringLiteral("Message does not fit the buffer"));
-}
-
-uint64_t TByteBuf::readBig(int n) {
-    needRead(n);
-    uint64_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v = (v << 8) | bytes_[static_cast<size_t>(readPos_ + i)];
-    readPos_ += n;
-    return v;
 }
 
 void TByteBuf::putBig(int offset, uint64_t value, int n) {
@@ -66,16 +56,6 @@ void TByteBuf::writeBig(uint64_t value, int n) {
     writePos_ += n;
 }
 
-int TByteBuf::PeekByte() const {
-    needRead(1);
-    return bytes_[static_cast<size_t>(readPos_)];
-}
-
-int TByteBuf::ReadByte() { return static_cast<int>(readBig(1)); }
-int TByteBuf::ReadWord() { return static_cast<int>(readBig(2)); }
-int TByteBuf::Read24() { return static_cast<int>(readBig(3)); }
-int32_t TByteBuf::ReadInt32() { return static_cast<int32_t>(readBig(4)); }
-int64_t TByteBuf::ReadInt64() { return static_cast<int64_t>(readBig(8)); }
 double TByteBuf::ReadDouble() { return std::bit_cast<double>(readBig(8)); }
 
 QString TByteBuf::ReadText(int n) {

@@ -32,13 +32,17 @@ class TByteBuf {
     // Replaces the content with a received message, growing past Capacity when it is longer.
     void Load(const char *data, int size);
 
-    // The byte at ReadPos without moving it.
-    int PeekByte() const;
-    int ReadByte();
-    int ReadWord();
-    int Read24();
-    int32_t ReadInt32();
-    int64_t ReadInt64();
+    // The byte at ReadPos without moving it. The small reads are inline: a values page makes
+    // tens of thousands of them.
+    int PeekByte() const {
+        needRead(1);
+        return bytes_[static_cast<size_t>(readPos_)];
+    }
+    int ReadByte() { return static_cast<int>(readBig(1)); }
+    int ReadWord() { return static_cast<int>(readBig(2)); }
+    int Read24() { return static_cast<int>(readBig(3)); }
+    int32_t ReadInt32() { return static_cast<int32_t>(readBig(4)); }
+    int64_t ReadInt64() { return static_cast<int64_t>(readBig(8)); }
     double ReadDouble();
     QString ReadText(int n);
     QString ReadShortString();
@@ -68,10 +72,22 @@ class TByteBuf {
     uint32_t Crc32(int offset, int length) const;
 
   private:
-    void needRead(int n) const;
+    void needRead(int n) const {
+        if (n < 0 || readPos_ + n > writePos_) [[unlikely]]
+            readPastEnd();
+    }
+    [[noreturn]] void readPastEnd() const;
     void needAt(int offset, int n) const;
     void needWrite(int n) const;
-    uint64_t readBig(int n);
+    uint64_t readBig(int n) {
+        needRead(n);
+        const uint8_t *p = bytes_.data() + readPos_;
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | p[i];
+        readPos_ += n;
+        return v;
+    }
     void writeBig(uint64_t value, int n);
     void putBig(int offset, uint64_t value, int n);
     void writeString(const QString &text, int lengthBytes, int limit, int cutTo);

@@ -66,6 +66,13 @@ void TDataClientHubsvrtcp::SetTagFlag(int i, uint8_t flag) {
     client_->Module().RequestFlag(i, flag);
 }
 
+bool TDataClientHubsvrtcp::TestConnection() {
+    TTcpPortHolder &holder = client_->Holder();
+    const bool ok = holder.TestConnect();
+    holder.TestDisconnect();
+    return ok;
+}
+
 // Telqo: the tags carry their own conversions and locks; a bad index reads defaults.
 
 TDataClientTelqotcp::TDataClientTelqotcp() : client_(std::make_unique<TTelqotcpClient>()) {}
@@ -179,4 +186,11 @@ void TDataClientTelqotcp::WriteDouble(int i, double d) {
 void TDataClientTelqotcp::WriteString(int i, const QString &s) {
     if (TTagRW *t = tag(i))
         t->WriteString(s);
+}
+
+bool TDataClientTelqotcp::TestConnection() {
+    Start();
+    const bool ok = !NoLink();
+    Stop();
+    return ok;
 }

@@ -45,6 +45,8 @@ class TDataClient {
     virtual uint8_t TagAux(int) const { return 0; }
     virtual uint8_t TagProps(int) const { return 0; }
     virtual void SetTagFlag(int, uint8_t) {}
+    // The settings dialog's "Тест": whether a connection with these settings can be made.
+    virtual bool TestConnection() = 0;
 
     // A new client of the protocol, or nullptr for None and unknown numbers.
     static std::unique_ptr<TDataClient> Create(int protocol);
@@ -84,6 +86,7 @@ class TDataClientHubsvrtcp : public TDataClient {
     void WriteString(int i, const QString &s) override;
     uint8_t TagProps(int i) const override;
     void SetTagFlag(int i, uint8_t flag) override;
+    bool TestConnection() override;
 
   private:
     int32_t value(int i) const;
@@ -122,6 +125,7 @@ class TDataClientTelqotcp : public TDataClient {
     void WriteInt64(int i, int64_t v) override;
     void WriteDouble(int i, double d) override;
     void WriteString(int i, const QString &s) override;
+    bool TestConnection() override;
 
   private:
     class TTagRW *tag(int i) const;

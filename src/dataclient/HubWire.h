@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +21,11 @@ inline uint16_t Crc16(const QByteArray &bytes) { return Crc16(bytes.constData(),
 QByteArray Hex(int64_t value);
 QByteArray Hex4(uint16_t value);
 // Hex digits of either case with an optional leading "-"; empty text is 0.
-std::optional<int64_t> ParseHex(const QByteArray &text);
+std::optional<int64_t> ParseHex(QByteArrayView text);
+
+// Text that may be spliced into a request line: no CR, LF or other control character that could
+// end the line early or start another command.
+bool FitsRequestLine(QByteArrayView text);
 
 // hex(index) " " [-]hex(|value|)
 QByteArray WriteText(int index, int32_t value);
@@ -37,17 +43,40 @@ struct Page {
 // nullopt when the CRC does not match the payload.
 std::optional<Page> SplitPage(const QByteArray &data);
 
-// A value page payload: count, then blocks "#" first "!" value ";" value ...
-struct ValueBlock {
-    int64_t first = 0;
-    std::vector<int32_t> values;
+// Walks the payload of a paged reply in place: hex(count), then blocks "#" hex(first) "!" item
+// ";" item ";" ... Every item ends in ";", except that the last one of a block may end at the next
+// "#" or at the end of the payload; an empty item between two ";" is an item (a value of 0). It
+// yields exactly count items and fails a page whose blocks hold fewer.
+class PageReader {
+  public:
+    explicit PageReader(QByteArrayView payload);
+    // The page's count; 0 for an empty page.
+    int64_t Count() const { return count_; }
+    // The header or a block is malformed, or the blocks ended before count items.
+    bool Failed() const { return failed_; }
+    // The next item and its position; false after the count-th item or on failure.
+    bool Next(int64_t &position, QByteArrayView &item);
+    // The same for a value page: the item as a hex value (truncated to 32 bits).
+    bool NextValue(int64_t &position, int32_t &value);
+
+  private:
+    bool fail() {
+        failed_ = true;
+        return false;
+    }
+
+    QByteArrayView data_;
+    qsizetype at_ = 0;      // next character to read
+    int64_t position_ = -1; // position of the next item; -1 before the first block
+    int64_t count_ = 0;
+    int64_t taken_ = 0;
+    bool failed_ = false;
 };
-struct ValuePage {
-    int64_t count = 0;
-    std::vector<ValueBlock> blocks;
-};
-std::optional<ValuePage> ParseValuePage(const QByteArray &payload);
-// Blocks of consecutive positions; the emulator's side.
+
+// The emulator's side, in the form real servers send: ";" after every item.
+// Value pages: blocks of consecutive positions.
 QByteArray ValuePagePayload(const std::vector<std::pair<int, int32_t>> &values);
+// Tag-list pages: one block from first on.
+QByteArray TagListPayload(int first, const QList<QByteArray> &names);
 
 } // namespace hubwire

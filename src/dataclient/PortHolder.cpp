@@ -4,7 +4,6 @@
 #include "base/Errors.h"
 #include "base/IniFile.h"
 #include "dataclient/HubWire.h"
-#include "dataclient/TcpImportClientModule.h"
 
 #include <chrono>
 
@@ -27,8 +26,6 @@ void TPortHolder::RemoveModule(TBaseModule *module) {
             return;
         }
 }
-
-void TPortHolder::EditProps() { Dialogs::info(Caption() + QStringLiteral(" EditProps")); }
 
 int TPortHolder::Query(int, QString &text) {
     text.clear();
@@ -111,16 +108,48 @@ void TTcpPortHolder::SaveSettings(IniFile &ini, const QString &section) const {
 bool TTcpPortHolder::ConnectAndGreet() {
     if (!link_)
         link_ = std::make_unique<TcpLink>();
+    QString why;
     try {
         link_->Connect(Host, Port, ConnectTimeout);
-        link_->ReadLine(ReadTimeout);
-        const QByteArray second = link_->ReadLine(ReadTimeout).trimmed();
-        if (second.compare(hubwire::kGreeting, Qt::CaseInsensitive) == 0)
-            return true;
-    } catch (const Error &) {
+    } catch (const Error &e) {
+        why = QStringLiteral("cannot connect: ") + e.text();
     }
+    if (why.isEmpty())
+        try {
+            // Greeting lines are short: a long one is no Hub server.
+            const int greetingCap = 4096;
+            link_->ReadLine(ReadTimeout, greetingCap);
+            const QByteArray second = link_->ReadLine(ReadTimeout, greetingCap).trimmed();
+            if (second.compare(hubwire::kGreeting, Qt::CaseInsensitive) == 0) {
+                setLastError({});
+                return true;
+            }
+            why = QStringLiteral("wrong greeting: ") + QString::fromLatin1(second.left(80));
+        } catch (const Error &e) {
+            why = QStringLiteral("no greeting: ") + e.text();
+        }
     link_->Close();
+    setLastError(why);
     return false;
+}
+
+void TTcpPortHolder::LinkFailed(const QString &reason) {
+    if (link_)
+        link_->Close();
+    setLastError(reason);
+}
+
+// The text crosses threads as deep copies: a buffer shared between them would be counted and
+// freed outside the lock.
+QString TTcpPortHolder::LastError() const {
+    std::lock_guard<std::mutex> guard(errorLock_);
+    return QString(lastError_.constData(), lastError_.size());
+}
+
+void TTcpPortHolder::setLastError(const QString &text) {
+    QString copy(text.constData(), text.size());
+    std::lock_guard<std::mutex> guard(errorLock_);
+    lastError_.swap(copy);
 }
 
 bool TTcpPortHolder::Open() {
@@ -132,7 +161,9 @@ bool TTcpPortHolder::Open() {
     for (auto &m : modules_)
         m->Prepare();
     Active = true;
-    HostError = connected ? 0 : 1;
+    // A module that could not load its list over the link has closed it: the worker runs and
+    // reconnects as after any lost link.
+    HostError = connected && Link() ? 0 : 1;
     Opened = connected;
     return connected;
 }
@@ -189,7 +220,7 @@ void TTcpPortHolder::TestDisconnect() {
 
 QByteArray TTcpPortHolder::SendLine(const QByteArray &line) {
     TcpLink *link = Link();
-    if (!link)
+    if (!link || !hubwire::FitsRequestLine(line))
         return {};
     try {
         link->Write(line + "\r\n");
@@ -223,8 +254,7 @@ void TTcpPortThread::Run() {
             if (SteadyMs() - lastAttempt > qint64(h.TimeReconnect) * 1000 && h.Active) {
                 if (h.ConnectAndGreet()) {
                     for (auto &m : h.modules_)
-                        if (auto *tcp = dynamic_cast<TTcpImportClientModule *>(m.get()))
-                            tcp->Reconnected();
+                        m->Reconnected();
                 } else {
                     ++h.FailedReconnects;
                 }

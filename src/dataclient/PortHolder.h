@@ -26,7 +26,6 @@ class TPortHolder {
     virtual bool CanAddModule() { return true; }
     virtual TBaseModule *AddModule(std::unique_ptr<TBaseModule> module);
     virtual void RemoveModule(TBaseModule *module);
-    virtual void EditProps();
     virtual int Query(int i, QString &text);
     virtual QString Caption() const { return QStringLiteral("Abstact Port Holder"); }
     virtual void LoadSettings(const IniFile &ini, const QString &section);
@@ -36,6 +35,8 @@ class TPortHolder {
     virtual void StartWork() { Active = true; }
     virtual void StopWork();
     virtual void Close();
+    // The TCP holder this is, for modules that speak over its connection.
+    virtual TTcpPortHolder *AsTcp() { return nullptr; }
 
     int ModuleCount() const { return static_cast<int>(modules_.size()); }
     TBaseModule *Module(int i) const { return modules_[static_cast<size_t>(i)].get(); }
@@ -86,6 +87,7 @@ class TTcpPortHolder : public TPortHolder {
     void StartWork() override;
     void StopWork() override;
     void Close() override;
+    TTcpPortHolder *AsTcp() override { return this; }
     bool TestConnect();
     void TestDisconnect();
     QByteArray SendLine(const QByteArray &line);
@@ -94,6 +96,10 @@ class TTcpPortHolder : public TPortHolder {
     TcpLink *Link() { return link_ && link_->IsOpen() ? link_.get() : nullptr; }
     // Connects the link and checks the greeting; false (link closed) on any failure.
     bool ConnectAndGreet();
+    // A failed exchange: closes the link, so that the worker reconnects, and keeps the reason.
+    void LinkFailed(const QString &reason);
+    // Why the link was last closed or could not be opened; empty while all went well.
+    QString LastError() const;
 
     QString Host = QStringLiteral("localhost");
     int Port = 3033;
@@ -106,6 +112,10 @@ class TTcpPortHolder : public TPortHolder {
   private:
     friend class TTcpPortThread;
 
+    void setLastError(const QString &text);
+
     std::unique_ptr<TcpLink> link_;
     bool testOpen_ = false;
+    mutable std::mutex errorLock_;
+    QString lastError_;
 };

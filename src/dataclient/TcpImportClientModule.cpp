@@ -35,7 +35,7 @@ void TTcpImportClientModule::Prepare() {
     TBaseModule::Prepare();
     LoadTagList(false);
     clearStatus();
-    if (auto *tcp = dynamic_cast<TTcpPortHolder *>(Holder())) {
+    if (TTcpPortHolder *tcp = tcpHolder()) {
         const QString prefix = tcp->Host + QLatin1Char('_') + QString::number(tcp->Port);
         registerStatus(prefix + QStringLiteral("_HostError"), true,
                        [tcp] { return tcp->HostError.load(); });
@@ -43,12 +43,15 @@ void TTcpImportClientModule::Prepare() {
                        [this] { return DataValid.load(); });
     }
     registerStatus(QStringLiteral("CrcErrorCnt"), false, [this] { return CrcErrorCnt.load(); });
-    rebuildIndex();
     PropsNeeded = true;
 }
 
+TTcpPortHolder *TTcpImportClientModule::tcpHolder() const {
+    return Holder() ? Holder()->AsTcp() : nullptr;
+}
+
 TcpLink *TTcpImportClientModule::link() const {
-    auto *tcp = dynamic_cast<TTcpPortHolder *>(Holder());
+    TTcpPortHolder *tcp = tcpHolder();
     return tcp ? tcp->Link() : nullptr;
 }
 
@@ -62,19 +65,28 @@ TTcpImportClientModule::Reply TTcpImportClientModule::exchange(const QByteArray 
     try {
         l->Write(line + "\r\n");
         return readReply(*l, prefix, crc);
-    } catch (const Error &) {
+    } catch (const Error &e) {
+        // What is left of a late or endless reply would be read as the answer to the next
+        // request: the link is done with.
+        tcpHolder()->LinkFailed(QString::fromLatin1(line.left(line.indexOf(' '))) +
+                                QStringLiteral(": ") + e.text());
         return {};
     }
 }
 
 TTcpImportClientModule::Reply
 TTcpImportClientModule::readReply(TcpLink &l, const QByteArray &prefix, bool crc) {
-    const int timeout = static_cast<TTcpPortHolder *>(Holder())->ReadTimeout;
+    const qint64 deadline = SteadyMs() + tcpHolder()->ReadTimeout;
+    const auto left = [deadline] { return int(std::max<qint64>(deadline - SteadyMs(), 1)); };
     Reply reply;
-    QByteArray text = l.ReadLine(timeout);
-    // A reply may come as several lines; what already arrived belongs to it.
-    while (l.HasInput())
-        text += l.ReadLine(timeout);
+    QByteArray text = l.ReadLine(left());
+    // A reply may come as several lines; what already arrived belongs to it, within one bound
+    // for the whole reply.
+    while (l.HasInput()) {
+        if (SteadyMs() >= deadline)
+            throw Error(QStringLiteral("Read timed out"));
+        text += l.ReadLine(left(), TcpLink::kMaxLine - text.size());
+    }
     if (text.size() < prefix.size() ||
         text.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) != 0) {
         reply.data = text;
@@ -97,22 +109,49 @@ TTcpImportClientModule::readReply(TcpLink &l, const QByteArray &prefix, bool crc
 int TTcpImportClientModule::LoadTagList(bool check) {
     CrcCheck = true;
     int result = ListFailed;
-    if (IsConnected())
-        for (int attempt = 0; attempt < Retr && result == ListFailed; ++attempt)
-            result = loadAttempt(check);
+    const bool connected = IsConnected();
+    if (connected) {
+        if (!requestTextsFit()) {
+            // Refused before anything is sent: such text would end the request line early.
+            tcpHolder()->LinkFailed(
+                QStringLiteral("tag filter or extra tag name holds a control character"));
+        } else {
+            for (int attempt = 0; attempt < Retr && result == ListFailed && IsConnected();
+                 ++attempt)
+                result = loadAttempt(check);
+            // A list that could not be loaded over a working link is a link failure: the
+            // status shows it and the next reconnection loads again.
+            if (result == ListFailed && IsConnected())
+                tcpHolder()->LinkFailed(QStringLiteral("tag list not loaded: ") + listError_);
+        }
+    }
     if (result == ListFailed) {
         // On a reconnection the records stay as they are: the views are reading them.
-        if (!check)
+        if (!check) {
             readCache();
+            rebuildIndex();
+            publishRecords();
+        }
         DataValid = FromCache;
     }
+    listLoaded_ = result != ListFailed;
     if (result == ListLoaded || result == ListFailed)
         FullLoad = true;
     return result;
 }
 
+bool TTcpImportClientModule::requestTextsFit() const {
+    if (!hubwire::FitsRequestLine(cp1251::encode(TagFilterStr)))
+        return false;
+    for (const QString &name : ExtraNames)
+        if (!hubwire::FitsRequestLine(cp1251::encode(name)))
+            return false;
+    return true;
+}
+
 int TTcpImportClientModule::loadAttempt(bool check) {
     const QByteArray filter = cp1251::encode(TagFilterStr);
+    listError_ = QStringLiteral("the server refused the filter");
     if (!exchange("SETFILTER " + filter, "101 OK", false).ok ||
         !exchange("GETFILTER", "102 '" + filter + "'", false).ok)
         return ListFailed;
@@ -120,6 +159,7 @@ int TTcpImportClientModule::loadAttempt(bool check) {
         for (const QString &name : ExtraNames)
             if (!exchange("ADDEXTRATAG " + cp1251::encode(name), "111 OK", false).ok)
                 return ListFailed;
+    listError_ = QStringLiteral("no tag count");
     const Reply created = exchange("CREATETAGLIST", "103", false);
     const std::optional<int64_t> total = hubwire::ParseHex(created.data.trimmed());
     if (!created.ok || !total || *total < 0 || *total > kMaxTags)
@@ -133,52 +173,53 @@ int TTcpImportClientModule::loadAttempt(bool check) {
     QStringList names;
     if (!check)
         names.resize(count);
+    listError_ = QStringLiteral("bad tag-list page");
     int i = 0;
     while (i < count) {
-        const Reply page = exchange("GETTAGLIST " + hex(i), "104", true);
-        if (!page.ok)
+        const Reply reply = exchange("GETTAGLIST " + hex(i), "104", true);
+        if (!reply.ok)
             return ListFailed;
-        const qsizetype hash = page.data.indexOf('#');
-        const qsizetype bang = page.data.indexOf('!');
-        const QByteArray countText = page.data.left(hash).trimmed();
-        const std::optional<int64_t> n = hubwire::ParseHex(countText);
-        if (countText.isEmpty() || !n || *n < 0)
+        hubwire::PageReader page(reply.data);
+        if (page.Failed())
             return ListFailed;
-        if (*n == 0)
+        if (page.Count() == 0)
             break;
-        const std::optional<int64_t> first =
-            hubwire::ParseHex(page.data.mid(hash + 1, bang - hash - 1).trimmed());
-        if (hash < 0 || bang < hash || !first || *first < i || *first + *n - 1 >= count)
-            return ListFailed;
-        const QList<QByteArray> parts = page.data.mid(bang + 1).split(';');
-        if (parts.size() < *n)
-            return ListFailed;
-        for (int k = 0; k < *n; ++k) {
-            const int p = static_cast<int>(*first) + k;
-            const QString name = cp1251::decode(parts.at(k).trimmed());
+        int64_t p = 0;
+        QByteArrayView item;
+        int next = i;
+        while (page.Next(p, item)) {
+            // Positions run on from where this request asked, within the list.
+            if (p < next || p >= count)
+                return ListFailed;
+            const QString name = cp1251::decode(item.toByteArray());
             if (!check) {
-                names[p] = name;
-            } else if (name.compare(Record(p).Name, Qt::CaseInsensitive) != 0 ||
-                       Record(p).IdText != QString::fromLatin1(hubwire::Hex4(uint16_t(p)))) {
+                names[int(p)] = name;
+            } else if (name.compare(Record(int(p)).Name, Qt::CaseInsensitive) != 0 ||
+                       Record(int(p)).IdText != QString::fromLatin1(hubwire::Hex4(uint16_t(p)))) {
                 DataValid = ServerChanged;
                 return ListDiffers;
             }
+            next = int(p) + 1;
         }
-        i = static_cast<int>(*first + *n);
+        if (page.Failed())
+            return ListFailed;
+        i = next;
     }
-    if (!check)
+    if (!check) {
         setRecords(names);
+        rebuildIndex();
+        publishRecords();
+    }
     writeCache();
     DataValid = FromServer;
     return ListLoaded;
 }
 
 void TTcpImportClientModule::setRecords(const QStringList &names) {
-    records_ = std::vector<TWorkRec>(static_cast<size_t>(names.size()));
+    setRecordCount(int(names.size()));
     tagNames_ = names;
     for (int p = 0; p < names.size(); ++p) {
         TWorkRec &r = rec(p);
-        r.Owner = this;
         r.IdText = QString::fromLatin1(hubwire::Hex4(static_cast<uint16_t>(p)));
         r.Name = names.at(p);
     }
@@ -191,9 +232,9 @@ QString TTcpImportClientModule::CacheFileName() const {
 
 void TTcpImportClientModule::writeCache() const {
     QDir().mkpath(CacheFolder);
-    QByteArray text = QByteArray::number(TagCount()) + "\r\n";
-    for (int p = 0; p < TagCount(); ++p) {
-        const QByteArray name = cp1251::encode(Record(p).Name);
+    QByteArray text = QByteArray::number(records_.size()) + "\r\n";
+    for (const TWorkRec &r : records_) {
+        const QByteArray name = cp1251::encode(r.Name);
         text += name + "\r\n" + name + "\r\n";
     }
     QFile file(CacheFileName());
@@ -222,8 +263,8 @@ bool TTcpImportClientModule::readCache() {
 
 void TTcpImportClientModule::rebuildIndex() {
     nameIndex_.clear();
-    for (int p = 0; p < TagCount(); ++p)
-        nameIndex_.emplace_back(Record(p).Name, p);
+    for (size_t p = 0; p < records_.size(); ++p)
+        nameIndex_.emplace_back(records_[p].Name, int(p));
     const auto less = [](const std::pair<QString, int> &a, const std::pair<QString, int> &b) {
         return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     };
@@ -237,6 +278,8 @@ void TTcpImportClientModule::rebuildIndex() {
 }
 
 int TTcpImportClientModule::TagIndex(const QString &name) const {
+    if (TagCount() == 0) // the index may be in the making
+        return -1;
     const auto at =
         std::lower_bound(nameIndex_.begin(), nameIndex_.end(), name,
                          [](const std::pair<QString, int> &e, const QString &n) {
@@ -337,23 +380,26 @@ bool TTcpImportClientModule::readAttempt(const QByteArray &command, const QByteA
         // "400": the server does not know the command; nothing more to read, and that is fine.
         if (!reply.ok)
             return reply.data.startsWith("400");
-        const std::optional<hubwire::ValuePage> page = hubwire::ParseValuePage(reply.data);
-        if (!page)
+        hubwire::PageReader page(reply.data);
+        if (page.Failed())
             return false;
-        if (page->count == 0)
+        if (page.Count() == 0)
             break;
-        for (const hubwire::ValueBlock &block : page->blocks) {
-            j = block.first;
-            for (int32_t v : block.values) {
-                if (j >= count)
-                    break;
-                if (values)
-                    rec(static_cast<int>(j)).Value = v;
-                else
-                    rec(static_cast<int>(j)).Props = static_cast<uint8_t>(v & 0xFF);
-                ++j;
-            }
+        int64_t p = 0;
+        int32_t v = 0;
+        while (page.NextValue(p, v)) {
+            // A position past the list is ignored and does not move the index on.
+            j = p;
+            if (j >= count)
+                continue;
+            if (values)
+                rec(static_cast<int>(j)).Value.store(v, std::memory_order_relaxed);
+            else
+                rec(static_cast<int>(j)).Props.store(uint8_t(v & 0xFF), std::memory_order_relaxed);
+            ++j;
         }
+        if (page.Failed())
+            return false;
         if (reply.mark != '~' || j >= count)
             break;
         // A page that does not move the index on would be asked for again and again.
@@ -371,18 +417,23 @@ bool TTcpImportClientModule::readAttempt(const QByteArray &command, const QByteA
 }
 
 QByteArray TTcpImportClientModule::valueChecksum() const {
-    QByteArray high(TagCount(), '\0');
-    QByteArray low(TagCount(), '\0');
-    for (int p = 0; p < TagCount(); ++p) {
-        const int32_t v = Record(p).Value;
-        high[p] = static_cast<char>((v >> 8) & 0xFF);
-        low[p] = static_cast<char>(v & 0xFF);
+    const int count = TagCount();
+    QByteArray high(count, '\0');
+    QByteArray low(count, '\0');
+    char *h = high.data();
+    char *l = low.data();
+    for (int p = 0; p < count; ++p) {
+        const int32_t v = Record(p).Value.load(std::memory_order_relaxed);
+        h[p] = static_cast<char>((v >> 8) & 0xFF);
+        l[p] = static_cast<char>(v & 0xFF);
     }
     return hubwire::Hex4(hubwire::Crc16(high)) + hubwire::Hex4(hubwire::Crc16(low));
 }
 
 void TTcpImportClientModule::Reconnected() {
-    const int result = LoadTagList(true);
+    // A list never loaded from the server loads now, unless views already read names from the
+    // cache file: those records stay and are checked against the server's list.
+    const int result = LoadTagList(listLoaded_ || TagCount() > 0);
     if (result == ListShorter || result == ListDiffers)
         for (int p = 0; p < TagCount(); ++p)
             rec(p).Value = -1;

@@ -36,8 +36,8 @@ class TTcpImportClientModule : public TBaseModule {
     int TagIndex(const QString &name) const;
     // Names in name order, for views that list them.
     QStringList SortedNames() const;
-    // The worker found the link again: check the list and poll everything afresh.
-    void Reconnected();
+    // The worker found the link again: check (or load) the list and poll everything afresh.
+    void Reconnected() override;
     QString CacheFileName() const;
 
     QString TagFilterStr = QStringLiteral("*");
@@ -48,9 +48,9 @@ class TTcpImportClientModule : public TBaseModule {
     QStringList ExtraNames;
 
     // Worker state, exposed for status and tests.
-    bool FullLoad = true;
+    std::atomic<bool> FullLoad{true};
     bool PropsNeeded = true;
-    bool CrcCheck = true;
+    std::atomic<bool> CrcCheck{true};
     QByteArray ServerCrc;
 
   private:
@@ -59,7 +59,9 @@ class TTcpImportClientModule : public TBaseModule {
         QByteArray data; // the data, or the whole text of a failed reply
         char mark = '=';
     };
+    TTcpPortHolder *tcpHolder() const;
     TcpLink *link() const;
+    bool requestTextsFit() const;
     Reply exchange(const QByteArray &line, const QByteArray &prefix, bool crc);
     Reply readReply(TcpLink &link, const QByteArray &prefix, bool crc);
     int loadAttempt(bool check);
@@ -72,5 +74,7 @@ class TTcpImportClientModule : public TBaseModule {
     QByteArray valueChecksum() const;
 
     QStringList tagNames_;
+    bool listLoaded_ = false; // the records hold a list the server sent
+    QString listError_;       // what the last list-load attempt failed at
     std::vector<std::pair<QString, int>> nameIndex_;
 };

@@ -180,7 +180,7 @@ void TcpLink::fill(qint64 deadline) {
         fail(QStringLiteral("Not connected"));
 }
 
-QByteArray TcpLink::ReadLine(int timeoutMs) {
+QByteArray TcpLink::ReadLine(int timeoutMs, qsizetype maxBytes) {
     const qint64 deadline = SteadyMs() + timeoutMs;
     qsizetype scanned = head_;
     for (;;) {
@@ -194,6 +194,8 @@ QByteArray TcpLink::ReadLine(int timeoutMs) {
             return line;
         }
         scanned = buffer_.size();
+        if (scanned - head_ > maxBytes)
+            fail(QStringLiteral("Line longer than %1 bytes").arg(maxBytes));
         const qsizetype before = head_;
         fill(deadline);
         scanned -= before - head_; // fill() may have compacted the buffer

@@ -25,8 +25,11 @@ class TcpLink {
     void Interrupt();
 
     void Write(const QByteArray &bytes);
-    // One line without its LF or CR LF.
-    QByteArray ReadLine(int timeoutMs);
+    // Far beyond any line of either protocol; a longer one is a broken or hostile peer.
+    static constexpr qsizetype kMaxLine = 16 << 20;
+
+    // One line without its LF or CR LF. A line longer than maxBytes fails and closes the link.
+    QByteArray ReadLine(int timeoutMs, qsizetype maxBytes = kMaxLine);
     // Exactly n bytes.
     QByteArray Read(int n, int timeoutMs);
     // Received input is waiting (buffered or on the socket).

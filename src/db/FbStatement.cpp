@@ -19,7 +19,6 @@ using namespace detail;
 
 namespace {
 
-constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 constexpr int kJulianDayOfIscEpoch = 2400001; // 17 Nov 1858, day 0 of ISC_DATE

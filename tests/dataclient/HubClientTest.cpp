@@ -27,12 +27,9 @@ ScriptedLineServer::Script hubScript(QList<QByteArray> names,
             return "103 " + hubwire::Hex(names.size()) + "\r\n";
         if (word == "GETTAGLIST") {
             const int from = int(hubwire::ParseHex(request.mid(11)).value_or(0));
-            QByteArray payload = "0";
-            if (from < names.size()) {
-                QList<QByteArray> rest = names.mid(from);
-                payload =
-                    hubwire::Hex(rest.size()) + '#' + hubwire::Hex(from) + '!' + rest.join(';');
-            }
+            const QByteArray payload = from < names.size()
+                                           ? hubwire::TagListPayload(from, names.mid(from))
+                                           : QByteArray("0");
             return "104 " + hubwire::PageData(payload, true) + "\r\n";
         }
         if (word == "FIXALL")
@@ -85,9 +82,9 @@ TEST_F(HubEdge, ValuePageBlocksEmptyValuesAndForeignPositions) {
             if (r == "GETCRC")
                 return "400 Unknown command";
             if (r == "GETCHG 0") // A, -1 and an empty value at 5, then 7 at 1
-                return "107 " + hubwire::PageData("4#5!A;-1;#1!7", false);
+                return "107 " + hubwire::PageData("4#5!A;-1;;#1!7;", false);
             if (r == "GETCHG 2") // the next page asks on from 2; position 1F is past the list
-                return "107 " + hubwire::PageData("2#2!-10#1F!9", true);
+                return "107 " + hubwire::PageData("2#2!-10;#1F!9;", true);
             return "400";
         }));
     ASSERT_TRUE(open(server));
@@ -151,6 +148,18 @@ TEST(HubWire, WriteLinesAndChecksums) {
     EXPECT_EQ(hubwire::WriteText(0, 255), "0 FF");
     EXPECT_EQ(hubwire::WithCrc("1A -5"), "1A -5 " + hubwire::Hex(hubwire::Crc16("1A -5")));
     EXPECT_EQ(hubwire::Crc16("123456789"), 0x4B37); // the CRC-16/MODBUS check value
+    // Every length and alignment against the bit-by-bit definition.
+    QByteArray bytes;
+    for (int n = 0; n < 300; ++n) {
+        uint16_t crc = 0xFFFF;
+        for (const char c : bytes) {
+            crc ^= uint8_t(c);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+        }
+        ASSERT_EQ(hubwire::Crc16(bytes), crc) << n;
+        bytes += char(n * 37 + 11);
+    }
     EXPECT_EQ(hubwire::FlagText(1, 0x1FF), "1 FF");
     EXPECT_EQ(hubwire::ParseHex("-a"), -10);
     EXPECT_EQ(hubwire::ParseHex(""), 0);
@@ -243,6 +252,8 @@ TEST_F(HubLive, ReconnectsAfterALostLinkAndNoticesAGrownList) {
     const int links = server->Connections();
     faults.closeAfterRequests = 1;
     EXPECT_TRUE(WaitFor([&] { return server->Connections() > links; }));
+    // Slow answers keep the -1 values in view until the next full poll overwrites them.
+    faults.delayMs = 200;
     faults.closeAfterRequests = 0;
     EXPECT_TRUE(WaitFor([&] { return client.Module().DataValid.load() == 2; }));
     EXPECT_TRUE(WaitFor([&] { return value("M01.Reg") == -1 && value("M29.Reg") == -1; }));

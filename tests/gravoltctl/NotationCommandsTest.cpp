@@ -1,27 +1,8 @@
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "tests/gravoltctl/RunGravoltctl.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CommandRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CommandRun gravoltctl(const QStringList &args, const QByteArray &input = {}) {
-    QProcess p;
-    p.start(GRAVOLTCTL_PATH, args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(30000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 struct Case {
     const char *what;

@@ -5,25 +5,56 @@
 #include "db/TransactionParams.h"
 #include "db/schema/WesDBCheck.h"
 #include "gravoltctl/Command.h"
+#include "gravoltctl/Password.h"
 
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
 
+// Reads DBName, DBUser and DBPass of the program's settings file into p; false with the reason.
+bool readSettings(const QString &iniPath, bool passwordGiven, fb::ConnectParams &p, QString &why) {
+    const QFileInfo info(iniPath);
+    if (!info.exists()) {
+        why = "no settings file " + iniPath;
+        return false;
+    }
+    if (!info.isFile() || !info.isReadable()) {
+        why = iniPath + " is no readable settings file";
+        return false;
+    }
+    const IniFile ini(iniPath);
+    p.database = ini.readString("Main", "DBName");
+    p.user = ini.readString("Main", "DBUser", p.user);
+    const QString stored = ini.readString("Main", "DBPass");
+    if (stored.isEmpty() || passwordGiven)
+        return true;
+    const std::optional<QString> password = UnprotectSecret(stored);
+    if (!password) {
+        why = "DBPass in " + iniPath + " cannot be unprotected here";
+        return false;
+    }
+    p.password = *password;
+    return true;
+}
+
 int checkDb(const QStringList &args) {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QString dbName, user, password, iniPath;
-    bool userGiven = false, passwordGiven = false;
+    QString dbName, user, iniPath, why;
+    PasswordOption password;
+    bool userGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--user" && hasValue) {
+        if (password.take(args, i, why)) {
+            if (!why.isEmpty()) {
+                err << "check-db: " << why << '\n';
+                return 1;
+            }
+        } else if (a == "--user" && hasValue) {
             user = args[++i];
             userGiven = true;
-        } else if (a == "--password" && hasValue) {
-            password = args[++i];
-            passwordGiven = true;
         } else if (a == "--ini" && hasValue) {
             iniPath = args[++i];
         } else if (!a.startsWith("--") && dbName.isEmpty()) {
@@ -36,16 +67,9 @@ int checkDb(const QStringList &args) {
 
     fb::ConnectParams p;
     try {
-        if (!iniPath.isEmpty()) {
-            const IniFile ini(iniPath);
-            p.database = ini.readString("Main", "DBName");
-            p.user = ini.readString("Main", "DBUser", p.user);
-            const std::optional<QString> stored = UnprotectSecret(ini.readString("Main", "DBPass"));
-            if (!stored && !passwordGiven) {
-                err << "check-db: DBPass in " << iniPath << " cannot be unprotected here\n";
-                return 1;
-            }
-            p.password = stored.value_or(QString());
+        if (!iniPath.isEmpty() && !readSettings(iniPath, password.given, p, why)) {
+            err << "check-db: " << why << '\n';
+            return 1;
         }
     } catch (const Error &e) {
         err << "check-db: " << e.text() << '\n';
@@ -55,27 +79,42 @@ int checkDb(const QStringList &args) {
         p.database = dbName;
     if (userGiven)
         p.user = user;
-    if (passwordGiven)
-        p.password = password;
+    p.password = password.value(p.password);
     if (p.database.isEmpty()) {
-        err << "check-db: need DBNAME or --ini with Main/DBName\n";
+        if (!iniPath.isEmpty())
+            err << "check-db: " << iniPath << " names no database (Main/DBName); give DBNAME\n";
+        else
+            err << "check-db: need DBNAME or --ini with Main/DBName\n";
         return 2;
     }
 
-    fb::Database db;
+    QString version;
     try {
+        fb::Database db;
         db.attach(p);
+        fb::Transaction trnWrite(db, trnparams::writeConcurrency());
+        fb::Statement WrQuery(trnWrite);
+        CheckDatabase(WrQuery);
+        version = ReadDatabaseVersion(WrQuery);
     } catch (const Error &e) {
-        err << e.text() << '\n';
+        err << "check-db: " << e.text() << '\n';
         return 1;
     }
-    fb::Transaction trnWrite(db, trnparams::writeConcurrency());
-    fb::Statement WrQuery(trnWrite);
-    CheckDatabase(WrQuery);
-    out << WesVersionKey << '=' << ReadDatabaseVersion(WrQuery) << '\n';
+    out << WesVersionKey << '=' << version << '\n';
+    if (version != QLatin1String(WesDatabaseVersion)) {
+        // The check never reports its steps; a database it could not bring to the current
+        // version is one it cannot write or read as a plant database.
+        err << "check-db: " << p.database << " did not reach schema version " << WesDatabaseVersion
+            << " ("
+            << (version.isEmpty() ? QStringLiteral("no version recorded")
+                                  : QStringLiteral("version ") + version)
+            << "): it is read-only, damaged or not a plant database\n";
+        return 1;
+    }
     return 0;
 }
 
 } // namespace
 
-GRAVOLTCTL_COMMAND(checkDb, "check-db", "DBNAME [--user U] [--password P] [--ini FILE]", checkDb);
+GRAVOLTCTL_COMMAND(checkDb, "check-db",
+                   "DBNAME [--user U] [--password-file FILE | --password P] [--ini FILE]", checkDb);

@@ -1,6 +1,7 @@
 // Prepares a report definition headless and writes the export its output file names.
 #include "base/Errors.h"
 #include "gravoltctl/Command.h"
+#include "gravoltctl/Password.h"
 #include "reports/engine/RenderReport.h"
 
 #include <QFileInfo>
@@ -11,15 +12,20 @@ namespace {
 int renderReport(const QStringList &args) {
     QTextStream err(stderr);
     report::RenderRequest request;
+    PasswordOption password;
+    QString why;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--db" && hasValue)
+        if (password.take(args, i, why)) {
+            if (!why.isEmpty()) {
+                err << "render-report: " << why << '\n';
+                return 1;
+            }
+        } else if (a == "--db" && hasValue)
             request.database.database = args[++i];
         else if (a == "--user" && hasValue)
             request.database.user = args[++i];
-        else if (a == "--password" && hasValue)
-            request.database.password = args[++i];
         else if (a == "--out" && hasValue)
             request.output = args[++i];
         else if (a == "--var" && hasValue && args[i + 1].contains('=')) {
@@ -37,6 +43,7 @@ int renderReport(const QStringList &args) {
         err << "render-report: need DEF, --db and --out\n";
         return 2;
     }
+    request.database.password = password.value();
     // A plain path is a file for the embedded engine; "host:path" names a server's database.
     if (!request.database.database.contains(':'))
         request.database.database = QFileInfo(request.database.database).absoluteFilePath();
@@ -53,5 +60,6 @@ int renderReport(const QStringList &args) {
 } // namespace
 
 GRAVOLTCTL_GUI_COMMAND(renderReport, "render-report",
-                       "DEF --db DBNAME [--user U --password P] [--var NAME=EXPR]... --out FILE",
+                       "DEF --db DBNAME [--user U] [--password-file FILE | --password P] "
+                       "[--var NAME=EXPR]... --out FILE",
                        renderReport);

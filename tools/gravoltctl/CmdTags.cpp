@@ -1,4 +1,5 @@
 // gravoltctl tags: what a data server publishes, read with the program's own clients.
+#include "base/DelphiFormat.h"
 #include "dataclient/DataClient.h"
 #include "dataclient/TelqotcpClient.h"
 #include "dataclient/hubTcpClient.h"
@@ -17,7 +18,7 @@ struct Options {
     QString host;
     int port = 0;
     QString filter, descr, authKey;
-    int flags = -1, period = -1, cycles = 2;
+    int flags = -1, period = -1, cycles = 2, timeout = 5000;
     QStringList writes;
 };
 
@@ -47,8 +48,11 @@ bool parse(const QStringList &args, Options &o, QString &why) {
             o.period = v.toInt(&ok);
         } else if (a == "--cycles") {
             o.cycles = v.toInt(&ok);
+        } else if (a == "--timeout") {
+            o.timeout = v.toInt(&ok);
+            ok = ok && o.timeout > 0;
         } else if (a == "--write") {
-            ok = v.contains('=');
+            ok = v.indexOf('=') > 0;
             o.writes.append(v);
         } else {
             why = "unknown option " + a;
@@ -62,6 +66,55 @@ bool parse(const QStringList &args, Options &o, QString &why) {
     if (o.protocol.isEmpty())
         why = "give --hub HOST:PORT or --telqo HOST:PORT";
     return !o.protocol.isEmpty();
+}
+
+// Hands one NAME=VALUE write to the client in the tag's own type; false with the reason when the
+// tag is missing or the value does not fit it, so that nothing is written in a wrong form.
+bool requestWrite(TDataClient &client, const QString &write, QString &why) {
+    const QString name = write.section('=', 0, 0).trimmed();
+    const QString text = write.section('=', 1).trimmed();
+    const int i = client.TagIndex(name);
+    if (i < 0) {
+        why = "no tag " + name;
+        return false;
+    }
+    const auto bad = [&](const char *kind) {
+        why = name + " takes " + kind + ", not \"" + text + '"';
+        return false;
+    };
+    switch (client.TagType(i)) {
+    case 1: {
+        const QString b = text.toLower();
+        if (b != "on" && b != "off" && b != "1" && b != "0")
+            return bad("on, off, 1 or 0");
+        client.WriteBool(i, b == "on" || b == "1");
+        return true;
+    }
+    case 2: {
+        const std::optional<qint64> v = ParseInteger(text);
+        if (!v || *v < INT32_MIN || *v > INT32_MAX)
+            return bad("a 32-bit integer");
+        client.WriteInt(i, static_cast<int32_t>(*v));
+        return true;
+    }
+    case 3: {
+        const std::optional<qint64> v = ParseInteger(text);
+        if (!v)
+            return bad("an integer");
+        client.WriteInt64(i, *v);
+        return true;
+    }
+    case 4: {
+        const std::optional<double> v = ParseFloat(text);
+        if (!v)
+            return bad("a number");
+        client.WriteDouble(i, *v);
+        return true;
+    }
+    default:
+        client.WriteString(i, text);
+        return true;
+    }
 }
 
 int run(const QStringList &args) {
@@ -82,14 +135,19 @@ int run(const QStringList &args) {
         ThubTcpClient &c = hub->InnerClient();
         c.Holder().Host = o.host;
         c.Holder().Port = o.port;
+        c.Holder().ReadTimeout = o.timeout;
+        c.Holder().ConnectTimeout = o.timeout;
         if (o.period >= 0)
             c.Holder().Period = o.period;
         if (!o.filter.isEmpty())
             c.Module().TagFilterStr = o.filter;
         c.Module().CacheFolder = cache.path();
         cycles = [&c] { return c.Module().CycleCount.load(); };
-        failure = [&o] {
-            return QStringLiteral("no Hub server answers at %1:%2").arg(o.host).arg(o.port);
+        failure = [&o, &c] {
+            return QStringLiteral("Hub server %1:%2: %3")
+                .arg(o.host)
+                .arg(o.port)
+                .arg(c.Holder().LastError());
         };
         client = std::move(hub);
     } else {
@@ -97,6 +155,7 @@ int run(const QStringList &args) {
         TTelqotcpClient &c = telqo->InnerClient();
         c.Host = o.host;
         c.Port = o.port;
+        c.Timeout = o.timeout;
         c.Filter = o.filter;
         c.Descr = o.descr;
         if (o.flags >= 0)
@@ -116,13 +175,12 @@ int run(const QStringList &args) {
         client->Stop();
         return 1;
     }
-    for (const QString &w : o.writes) {
-        const QString name = w.section('=', 0, 0);
-        const int i = client->TagIndex(name);
-        if (i < 0)
-            err << "gravoltctl tags: no tag " << name << '\n';
-        client->WriteString(i, w.section('=', 1));
-    }
+    for (const QString &w : o.writes)
+        if (!requestWrite(*client, w, why)) {
+            err << "gravoltctl tags: " << why << '\n';
+            client->Stop();
+            return 1;
+        }
     // The writes go out at the start of the next cycle; N cycles after it the values are back.
     const int until = cycles() + o.cycles + 1;
     while (cycles() < until) {
@@ -145,6 +203,6 @@ int run(const QStringList &args) {
 
 GRAVOLTCTL_COMMAND(tags, "tags",
                    "(--hub HOST:PORT | --telqo HOST:PORT) [--filter TEXT] [--descr TEXT] "
-                   "[--flags N] [--auth-key PEM] [--period MS] [--write NAME=VALUE]... "
-                   "[--cycles N]",
+                   "[--flags N] [--auth-key PEM] [--period MS] [--timeout MS] "
+                   "[--write NAME=VALUE]... [--cycles N]",
                    run);

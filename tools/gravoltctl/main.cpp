@@ -1,4 +1,5 @@
 #include "gravoltctl/Command.h"
+#include "gravoltctl/Password.h"
 
 #include "base/ExitSignals.h"
 #include "db/FbDatabase.h"
@@ -26,6 +27,7 @@ static int usage() {
     err << "usage: gravoltctl COMMAND [ARGS]\n";
     for (const Command &c : CommandRegistry::all())
         err << "  gravoltctl " << c.name << ' ' << c.usage << '\n';
+    err << kPasswordUsage << '\n';
     return 2;
 }
 

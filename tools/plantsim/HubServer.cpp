@@ -35,8 +35,11 @@ struct HubServer::Session {
     QString filter = QStringLiteral("*");
     QStringList extra;
     QStringList names;          // the list of CREATETAGLIST, by position
+    std::vector<int> positions; // where the names stand in the store, as of listVersion
+    uint64_t listVersion = ~uint64_t(0);
     std::vector<int32_t> fixed; // values frozen by FIXALL
     std::vector<int32_t> last;  // values the client was last sent
+    qsizetype changedLeft = 0;  // fixed values that differ from last
     int requests = 0;
 };
 
@@ -96,31 +99,33 @@ QByteArray HubServer::answer(Session &s, const QByteArray &line) {
                 s.names.append(t.name);
         s.fixed.assign(static_cast<size_t>(s.names.size()), 0);
         s.last.assign(static_cast<size_t>(s.names.size()), 0);
+        s.changedLeft = 0;
+        s.listVersion = ~uint64_t(0);
         return "103 " + Hex(s.names.size());
     }
     if (command == "GETTAGLIST") {
         const int n = std::clamp<int>(static_cast<int>(s.names.size()) - from, 0, ListPageSize);
-        QByteArray payload = Hex(n) + '#' + Hex(from) + '!';
+        QList<QByteArray> names;
         for (int k = 0; k < n; ++k)
-            payload += (k ? ";" : "") + cp1251::encode(s.names.at(from + k));
-        return paged("104", payload, from + n >= s.names.size());
+            names.append(cp1251::encode(s.names.at(from + k)));
+        return paged("104", hubwire::TagListPayload(from, names), from + n >= s.names.size());
     }
     if (command == "FIXALL") {
-        const std::vector<TagStore::Tag> tags = store_.Snapshot();
-        QHash<QString, int32_t> byName;
-        for (const TagStore::Tag &t : tags)
-            byName.insert(t.name, t.value);
-        for (qsizetype p = 0; p < s.names.size(); ++p)
-            s.fixed[static_cast<size_t>(p)] = byName.value(s.names.at(p), 0);
+        // The names are looked up again only when the store's list changed.
+        while (!store_.ValuesAt(s.positions, s.listVersion, s.fixed))
+            s.listVersion = store_.Positions(s.names, s.positions);
+        s.changedLeft = 0;
+        for (size_t p = 0; p < s.fixed.size(); ++p)
+            s.changedLeft += s.fixed[p] != s.last[p];
         return "105 OK";
     }
     if (command == "GETCRC") {
         if (faults_.crcUnknown)
             return "400 Unknown command";
-        QByteArray high, low;
-        for (int32_t v : s.fixed) {
-            high += static_cast<char>((v >> 8) & 0xFF);
-            low += static_cast<char>(v & 0xFF);
+        QByteArray high(qsizetype(s.fixed.size()), '\0'), low(qsizetype(s.fixed.size()), '\0');
+        for (size_t p = 0; p < s.fixed.size(); ++p) {
+            high[qsizetype(p)] = static_cast<char>((s.fixed[p] >> 8) & 0xFF);
+            low[qsizetype(p)] = static_cast<char>(s.fixed[p] & 0xFF);
         }
         return "118 " + hubwire::Hex4(hubwire::Crc16(high)) + hubwire::Hex4(hubwire::Crc16(low));
     }
@@ -134,14 +139,11 @@ QByteArray HubServer::answer(Session &s, const QByteArray &line) {
                 values.emplace_back(p, isCommandTag(s.names.at(p)) ? 1 : 0);
             } else if (!changes || s.fixed[i] != s.last[i]) {
                 values.emplace_back(p, s.fixed[i]);
+                s.changedLeft -= s.fixed[i] != s.last[i];
                 s.last[i] = s.fixed[i];
             }
         }
-        bool last = true;
-        for (int q = p; changes && q < static_cast<int>(s.fixed.size()); ++q)
-            last = last && s.fixed[size_t(q)] == s.last[size_t(q)];
-        if (!changes)
-            last = p >= static_cast<int>(s.fixed.size());
+        const bool last = changes ? s.changedLeft == 0 : p >= static_cast<int>(s.fixed.size());
         const QByteArray code = command == "GETALL" ? "106" : changes ? "107" : "116";
         return paged(code, hubwire::ValuePagePayload(values), last);
     }

@@ -116,6 +116,7 @@ void Plant::AddModule(const Module &module) {
         put(p + "State", 1);
         put(p + "SvrLive", 1);
     }
+    u.regs = registersOf(u);
     std::lock_guard<std::mutex> guard(lock_);
     // The last counter added is the one whose link fails now and then.
     if (k == "Counter") {
@@ -152,77 +153,115 @@ void Plant::onWrite(const QString &name, int32_t value) {
     store_.SetValue(name, 0);
 }
 
+QStringList Plant::registersOf(const Unit &u) {
+    QStringList r(RegCount);
+    const QString p = u.prefix + QLatin1Char('.');
+    const QString &k = u.module.kind;
+    if (k == "Vantor" || k == "Counter") {
+        r[UpdateDate] = p + "SYSTEM.UpdateDate";
+        r[UpdateTime] = p + "SYSTEM.UpdateTime";
+        r[ErrorFlag] = p + "SYSTEM.ErrorFlag";
+    }
+    if (k == "Vantor" || k == "Standard") {
+        r[Running] = p + (k == "Vantor" ? "State" : "Status1");
+        r[Limit] = p + "OutputLimit";
+        r[Output] = p + "OutputKg";
+        r[WeightHigh] = p + "CurWeightHigh";
+        r[WeightLow] = p + "CurWeightLow";
+        r[Weight] = p + "CurWeight";
+        r[SumHigh] = p + "SumWeightHigh1";
+        r[SumLow] = p + "SumWeightLow1";
+    } else if (k == "Vantor.DozKkorm") {
+        r[State] = p + "State";
+        r[Weight] = p + "CurWeight";
+    } else if (k == "DozKRT") {
+        r[State] = p + "State";
+        r[Bunk1High] = p + "NetBunk1H";
+        r[Bunk1Low] = p + "NetBunk1L";
+        r[Bunk2High] = p + "NetBunk2H";
+        r[Bunk2Low] = p + "NetBunk2L";
+    } else if (k == "Counter") {
+        const QString c = QStringLiteral("Counter%1").arg(u.counterNo, 2, 10, QLatin1Char('0'));
+        r[CountHigh] = p + c + "H";
+        r[CountLow] = p + c + "L";
+    } else if (k == "Reader") {
+        r[ReadCount] = p + "cnt.read";
+    }
+    return r;
+}
+
 void Plant::Advance(double seconds, const QDateTime &now) {
     std::lock_guard<std::mutex> guard(lock_);
-    auto *random = QRandomGenerator::global();
-    QHash<QString, int32_t> set;
-    const std::vector<TagStore::Tag> tags = store_.Snapshot();
-    QHash<QString, int32_t> value;
-    for (const TagStore::Tag &t : tags)
-        value.insert(t.name, t.value);
-    const auto halves = [&](const QString &high, const QString &low, int64_t v) {
-        const uint32_t u = static_cast<uint32_t>(v);
-        set.insert(high, static_cast<int32_t>(u >> 16));
-        set.insert(low, static_cast<int32_t>(u & 0xFFFF));
-    };
-    for (Unit &u : units_) {
-        const QString p = u.prefix + QLatin1Char('.');
-        const QString &k = u.module.kind;
-        u.clock += seconds;
-        if (u.flaky) {
-            const bool down = std::fmod(u.clock, LinkPeriodSeconds) < LinkDownSeconds;
-            set.insert(p + "SYSTEM.ErrorFlag", down ? 1 : 0);
-            if (down)
-                continue; // no exchange with the controller: nothing moves
-        }
-        if (value.contains(p + "SYSTEM.UpdateDate")) {
-            set.insert(p + "SYSTEM.UpdateDate", dateNumber(now));
-            set.insert(p + "SYSTEM.UpdateTime", timeNumber(now));
-        }
-        if (k == "Vantor" || k == "Standard") {
-            const bool running = value.value(p + (k == "Vantor" ? "State" : "Status1")) == 1;
-            const int32_t output = running ? value.value(p + "OutputLimit") : 0;
-            set.insert(p + "OutputKg", output);
-            u.counter += output * seconds / 36.0;
-            u.counter2 += output * seconds / 36.0;
-            if (k == "Vantor")
-                halves(p + "CurWeightHigh", p + "CurWeightLow", std::llround(u.counter));
-            else
-                set.insert(p + "CurWeight", static_cast<int32_t>(std::llround(u.counter)) & 0xFFFF);
-            halves(p + "SumWeightHigh1", p + "SumWeightLow1", std::llround(u.counter2));
-        } else if (k == "Vantor.DozKkorm") {
-            // Load, wait, unload: a cycle of 30 seconds.
-            static const int states[] = {1, 2, 2, 3, 7, 7};
-            u.phase = std::fmod(u.phase + seconds, 30.0);
-            const int step = static_cast<int>(u.phase / 5.0);
-            set.insert(p + "State", states[step]);
-            const double load = step == 1 || step == 2 ? (u.phase - 5) / 10.0
-                                : step == 3            ? 1.0
-                                : step >= 4            ? 1.0 - (u.phase - 20) / 10.0
-                                                       : 0.0;
-            set.insert(p + "CurWeight", static_cast<int32_t>(load * 5000));
-        } else if (k == "DozKRT") {
-            if (value.value(p + "State") == 1) {
-                u.counter += 300 * seconds;
-                u.counter2 += 120 * seconds;
-            }
-            halves(p + "NetBunk1H", p + "NetBunk1L", std::llround(u.counter));
-            halves(p + "NetBunk2H", p + "NetBunk2L", std::llround(u.counter2));
-        } else if (k == "Counter") {
-            u.counter += seconds * counterRate(u, random->bounded(1.0));
-            if (u.counter >= 1e9)
-                u.counter -= 1e9;
-            const QString c = QStringLiteral("Counter%1").arg(u.counterNo, 2, 10, QLatin1Char('0'));
-            halves(p + c + "H", p + c + "L", std::llround(u.counter));
-        } else if (k == "Reader") {
-            if (random->bounded(100.0) < seconds * 10)
-                set.insert(p + "cnt.read", value.value(p + "cnt.read") + 1);
-        }
+    // Names are looked up only when the store's list changed, not on every tick.
+    if (listVersion_ != store_.ListVersion()) {
+        const uint64_t before = store_.ListVersion();
+        uint64_t after = before;
+        for (Unit &u : units_)
+            after = store_.Positions(u.regs, u.at);
+        listVersion_ = before == after ? after : ~uint64_t(0); // changed meanwhile: again
     }
+    auto *random = QRandomGenerator::global();
+    const int32_t date = dateNumber(now), time = timeNumber(now);
     store_.Update([&](std::vector<TagStore::Tag> &all) {
-        for (TagStore::Tag &t : all)
-            if (const auto it = set.constFind(t.name); it != set.constEnd())
-                t.value = *it;
+        if (store_.ListVersion() != listVersion_)
+            return; // changed since: the next tick looks the names up again
+        Unit *u = nullptr;
+        const auto get = [&](Reg r) {
+            const int at = u->at[size_t(r)];
+            return at < 0 || size_t(at) >= all.size() ? 0 : all[size_t(at)].value;
+        };
+        const auto set = [&](Reg r, int32_t v) {
+            if (const int at = u->at[size_t(r)]; at >= 0 && size_t(at) < all.size())
+                all[size_t(at)].value = v;
+        };
+        const auto halves = [&](Reg high, Reg low, int64_t v) {
+            const uint32_t bits = static_cast<uint32_t>(v);
+            set(high, static_cast<int32_t>(bits >> 16));
+            set(low, static_cast<int32_t>(bits & 0xFFFF));
+        };
+        for (Unit &unit : units_) {
+            u = &unit;
+            const QString &k = unit.module.kind;
+            set(UpdateDate, date);
+            set(UpdateTime, time);
+            if (k == "Vantor" || k == "Standard") {
+                const int32_t output = get(Running) == 1 ? get(Limit) : 0;
+                set(Output, output);
+                unit.counter += output * seconds / 36.0;
+                unit.counter2 += output * seconds / 36.0;
+                if (k == "Vantor")
+                    halves(WeightHigh, WeightLow, std::llround(unit.counter));
+                else
+                    set(Weight, static_cast<int32_t>(std::llround(unit.counter)) & 0xFFFF);
+                halves(SumHigh, SumLow, std::llround(unit.counter2));
+            } else if (k == "Vantor.DozKkorm") {
+                // Load, wait, unload: a cycle of 30 seconds.
+                static const int states[] = {1, 2, 2, 3, 7, 7};
+                unit.phase = std::fmod(unit.phase + seconds, 30.0);
+                const int step = static_cast<int>(unit.phase / 5.0);
+                set(State, states[step]);
+                const double load = step == 1 || step == 2 ? (unit.phase - 5) / 10.0
+                                    : step == 3            ? 1.0
+                                    : step >= 4            ? 1.0 - (unit.phase - 20) / 10.0
+                                                           : 0.0;
+                set(Weight, static_cast<int32_t>(load * 5000));
+            } else if (k == "DozKRT") {
+                if (get(State) == 1) {
+                    unit.counter += 300 * seconds;
+                    unit.counter2 += 120 * seconds;
+                }
+                halves(Bunk1High, Bunk1Low, std::llround(unit.counter));
+                halves(Bunk2High, Bunk2Low, std::llround(unit.counter2));
+            } else if (k == "Counter") {
+                unit.counter += seconds * (200.0 + random->bounded(40.0));
+                if (unit.counter >= 1e9)
+                    unit.counter -= 1e9;
+                halves(CountHigh, CountLow, std::llround(unit.counter));
+            } else if (k == "Reader") {
+                if (random->bounded(100.0) < seconds * 10)
+                    set(ReadCount, get(ReadCount) + 1);
+            }
+        }
     });
 }
 

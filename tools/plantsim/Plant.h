@@ -45,9 +45,34 @@ class Plant {
     void Run(int tickMs);
 
   private:
+    // The registers a unit reads or moves on its clock.
+    enum Reg {
+        UpdateDate,
+        UpdateTime,
+        Running,
+        Limit,
+        Output,
+        WeightHigh,
+        WeightLow,
+        Weight,
+        SumHigh,
+        SumLow,
+        Bunk1High,
+        Bunk1Low,
+        Bunk2High,
+        Bunk2Low,
+        CountHigh,
+        CountLow,
+        State,
+        ReadCount,
+        ErrorFlag,
+        RegCount
+    };
     struct Unit {
         Module module;
         QString prefix;
+        QStringList regs;    // the name of each Reg, empty where the kind has none
+        std::vector<int> at; // their store positions as of the plant's list version
         int counterNo = 0;
         double counter = 0;  // weight or counter, in register units
         double counter2 = 0; // the second bunker of DozKRT
@@ -58,12 +83,14 @@ class Plant {
     // Counter units a second: around the norm, drifting slowly above and below it.
     static double counterRate(const Unit &u, double noise);
     void onWrite(const QString &name, int32_t value);
+    static QStringList registersOf(const Unit &u);
     void put(const QString &name, int32_t value) { store_.Put(name, 2, value); }
 
     TagStore &store_;
     std::mutex lock_;
     std::vector<Unit> units_;
     bool extraTag_ = false;
+    uint64_t listVersion_ = ~uint64_t(0); // of the units' positions
     std::thread clock_;
     std::atomic<bool> stop_{false};
     std::mutex sleepLock_;

@@ -73,3 +73,22 @@ int32_t TagStore::Value(const QString &name) const {
     const int i = find(name);
     return i < 0 ? 0 : tags_[static_cast<size_t>(i)].value;
 }
+
+uint64_t TagStore::Positions(const QStringList &names, std::vector<int> &positions) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    positions.resize(static_cast<size_t>(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        positions[static_cast<size_t>(i)] = find(names.at(i));
+    return listVersion_;
+}
+
+bool TagStore::ValuesAt(const std::vector<int> &positions, uint64_t version,
+                        std::vector<int32_t> &values) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (version != listVersion_)
+        return false;
+    values.resize(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        values[i] = positions[i] < 0 ? 0 : tags_[static_cast<size_t>(positions[i])].value;
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +31,12 @@ class TagStore {
     // A client's write: the write handler when set (the plant reacts), else the value is stored.
     void Write(const QString &name, int32_t value);
     void SetWriteHandler(std::function<void(const QString &, int32_t)> handler);
+    // Positions of the names (-1 for a missing one) and the list version they hold for.
+    uint64_t Positions(const QStringList &names, std::vector<int> &positions) const;
+    // Values at the positions (0 for -1); false, reading nothing, when the list changed since
+    // `version`.
+    bool ValuesAt(const std::vector<int> &positions, uint64_t version,
+                  std::vector<int32_t> &values) const;
     // Runs f on the tag values under the store's lock.
     void Update(const std::function<void(std::vector<Tag> &)> &f);
     void SetValue(const QString &name, int32_t value);

@@ -61,6 +61,10 @@ struct TelqoServer::Session {
     QByteArray challenge;
     std::vector<TagStore::Tag> list; // the client's list, with the values it was last sent
     uint64_t listVersion = 0;
+    QStringList names;          // of the list, by position
+    std::vector<int> positions; // where they stand in the store, as of positionsVersion
+    uint64_t positionsVersion = ~uint64_t(0);
+    std::vector<int32_t> now; // the store's values at the positions
     std::vector<int> pending; // positions of the values the last poll announced
     int requests = 0;
     std::array<std::unique_ptr<TTagRW>, 6> coders; // one per kind, to encode and decode
@@ -155,10 +159,13 @@ bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
         const QRegularExpression re(filter, QRegularExpression::CaseInsensitiveOption);
         s.listVersion = store_.ListVersion();
         s.list.clear();
+        s.names.clear();
+        s.positionsVersion = ~uint64_t(0);
         for (TagStore::Tag &t : store_.Snapshot())
             if (filter.isEmpty() || re.match(t.name).hasMatch()) {
                 t.value = INT32_MIN; // so that the first poll sends every value
                 s.list.push_back(t);
+                s.names.append(t.name);
             }
         out.Write24(static_cast<int>(s.list.size()));
         return true;
@@ -178,15 +185,13 @@ bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
         return true;
     }
     case 3: {
-        QHash<QString, const TagStore::Tag *> now;
-        const std::vector<TagStore::Tag> tags = store_.Snapshot();
-        for (const TagStore::Tag &t : tags)
-            now.insert(t.name, &t);
+        // The names are looked up again only when the store's list changed.
+        while (!store_.ValuesAt(s.positions, s.positionsVersion, s.now))
+            s.positionsVersion = store_.Positions(s.names, s.positions);
         s.pending.clear();
         for (size_t p = 0; p < s.list.size(); ++p)
-            if (const TagStore::Tag *t = now.value(s.list[p].name);
-                t && t->value != s.list[p].value) {
-                s.list[p].value = t->value;
+            if (s.positions[p] >= 0 && s.now[p] != s.list[p].value) {
+                s.list[p].value = s.now[p];
                 s.pending.push_back(static_cast<int>(p));
             }
         out.Write24(static_cast<int>(s.pending.size()));

@@ -5,7 +5,6 @@
 #include "base/IniFile.h"
 #include "dataclient/DataClient.h"
 #include "dataclient/DataClientGlobal.h"
-#include "dataclient/hubTcpClient.h"
 #include "dataclient/ui/DataClientProps.h"
 
 #include <QButtonGroup>
@@ -112,23 +111,10 @@ void TDataClientConnectionPropForm::edSetupClick() {
     showClient();
 }
 
-bool TDataClientConnectionPropForm::testConnection() {
-    if (auto *hub = dynamic_cast<TDataClientHubsvrtcp *>(client_.get())) {
-        TTcpPortHolder &holder = hub->InnerClient().Holder();
-        const bool ok = holder.TestConnect();
-        holder.TestDisconnect();
-        return ok;
-    }
-    client_->Start();
-    const bool ok = !client_->NoLink();
-    client_->Stop();
-    return ok;
-}
-
 void TDataClientConnectionPropForm::btTestClick() {
     if (!client_)
         return;
-    if (testConnection())
+    if (client_->TestConnection())
         Dialogs::show(QStringLiteral("Тест подключения выполнен успешно!"));
     else
         Dialogs::instance().message(QStringLiteral("Подключения не выполнено"),

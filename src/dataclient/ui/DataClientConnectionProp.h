@@ -37,7 +37,6 @@ class TDataClientConnectionPropForm : public QDialog {
     // Makes the dialog's client match the selected protocol, reading a new one from the file.
     void rebuildClient();
     void showClient();
-    bool testConnection();
 
     QString settingsFile_;
     std::unique_ptr<TDataClient> client_;

@@ -15,9 +15,12 @@ bool EditProps(TTelqotcpClient &client, QWidget *parent) {
 }
 
 bool EditProps(TDataClient &client, QWidget *parent) {
-    if (auto *hub = dynamic_cast<TDataClientHubsvrtcp *>(&client))
-        return EditProps(hub->InnerClient(), parent);
-    if (auto *telqo = dynamic_cast<TDataClientTelqotcp *>(&client))
-        return EditProps(telqo->InnerClient(), parent);
-    return false;
+    switch (client.ProtocolKind()) {
+    case TDataClient::Hub:
+        return EditProps(static_cast<TDataClientHubsvrtcp &>(client).InnerClient(), parent);
+    case TDataClient::Telqo:
+        return EditProps(static_cast<TDataClientTelqotcp &>(client).InnerClient(), parent);
+    default:
+        return false;
+    }
 }

@@ -38,12 +38,39 @@ qsizetype scanOutsideQuotes(const QString &s, qsizetype from, Visit visit) {
 
 bool isClosing(QChar c) { return c == ']' || c == ')'; }
 
-// The position of the bracket or parenthesis closing the one at `open`, skipping quoted text and
-// nested pairs of both kinds; -1 when it is never closed.
-qsizetype closingOf(const QString &s, qsizetype open) {
-    return scanOutsideQuotes(s, open,
-                             [&](qsizetype i, int depth) { return depth == 0 && isClosing(s[i]); });
-}
+// Where each bracket or parenthesis of a text closes, as a scan from it would find: skipping
+// quoted text and nested pairs of both kinds, with the quotes counted from the opening one on.
+// Two stack passes, one per quote parity, instead of a scan per opening: a text full of unclosed
+// "[" stays linear.
+class Closers {
+  public:
+    explicit Closers(const QString &s) : close_(size_t(s.size()), -1) {
+        for (const bool odd : {false, true}) {
+            std::vector<qsizetype> open;
+            bool parity = false; // quotes before i, modulo 2
+            for (qsizetype i = 0; i < s.size(); ++i) {
+                const QChar c = s[i];
+                if (c == '\'') {
+                    parity = !parity;
+                    continue;
+                }
+                if (parity != odd) // quoted as seen from an opening of this parity
+                    continue;
+                if (c == '[' || c == '(') {
+                    open.push_back(i);
+                } else if (isClosing(c) && !open.empty()) {
+                    close_[size_t(open.back())] = i;
+                    open.pop_back();
+                }
+            }
+        }
+    }
+    // The closing position; -1 when it is never closed.
+    qsizetype of(qsizetype open) const { return close_[size_t(open)]; }
+
+  private:
+    std::vector<qsizetype> close_;
+};
 
 // Splits "expr #Npattern" into the expression and its format, looking only outside quotes and
 // brackets.
@@ -93,6 +120,7 @@ QStringList splitArguments(const QString &inner) {
 
 // Replaces aggregate calls by placeholders, appending the calls to `out`.
 QString liftAggregates(const QString &s, std::vector<AggregateCall> &out) {
+    const Closers closers(s);
     QString result;
     bool quoted = false;
     int bracket = 0;
@@ -117,7 +145,7 @@ QString liftAggregates(const QString &s, std::vector<AggregateCall> &out) {
             ++open;
         const auto known = std::find_if(AggregateNames.begin(), AggregateNames.end(),
                                         [&](const AggregateName &a) { return word == a.name; });
-        const qsizetype close = open < s.size() && s[open] == '(' ? closingOf(s, open) : -1;
+        const qsizetype close = open < s.size() && s[open] == '(' ? closers.of(open) : -1;
         if (known == AggregateNames.end() || close < 0) {
             result += s.mid(i, end - i);
             i = end - 1;
@@ -159,8 +187,9 @@ TextTemplate CompileTemplate(const QString &text) {
             t.parts.push_back({literal, false, {}, {}});
         literal.clear();
     };
+    const Closers closers(text);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype close = text[i] == '[' ? closingOf(text, i) : -1;
+        const qsizetype close = text[i] == '[' ? closers.of(i) : -1;
         if (close < 0) {
             literal += text[i];
             continue;
