@@ -39,6 +39,7 @@ class TagTableClient : public TDataClient {
     int ProtocolKind() const override { return Telqo; }
     void LoadSettings(const QString &, const QString &) override {}
     void SaveSettings(const QString &, const QString &) const override {}
+    bool TestConnection() override { return true; }
     QString Host() const override { return {}; }
     int Port() const override { return 0; }
     QString Filter() const override { return {}; }
