@@ -108,10 +108,9 @@ LaidBand PageFlow::splitAt(LaidBand &band, double at) const {
         // Crosses the cut: a text keeps the lines that fit above it; anything else moves down.
         if (o.kind == ObjectKind::Text) {
             const ObjectStyle &style = out_.styles[size_t(o.style)];
-            const auto lines = LayoutLines(o.text, style, o.rect.width());
             const double room = at - o.rect.top() - TextPadding;
             qsizetype cut = 0;
-            for (const TextLine &line : lines)
+            for (const TextLine &line : o.lines)
                 if (line.top + line.height <= room + 1e-9)
                     cut = line.start + line.length;
             if (cut > 0) {
@@ -122,6 +121,8 @@ LaidBand PageFlow::splitAt(LaidBand &band, double at) const {
                 tail.rect = QRectF(o.rect.left(), 0, o.rect.width(), o.rect.bottom() - at);
                 o.text = o.text.left(cut).trimmed();
                 o.rect.setBottom(at);
+                LayOut(o, style);
+                LayOut(tail, style);
                 kept.push_back(std::move(o));
                 rest.objects.push_back(std::move(tail));
                 continue;

@@ -33,6 +33,7 @@ struct CompiledObject {
     std::vector<int> aggregates; // indices into the preparer's aggregate states
     int style = 0;
     int picture = -1;
+    TextLines lines; // a constant text, laid out once
 };
 
 struct CompiledBand {
@@ -121,6 +122,8 @@ class Preparer {
             co.style = styleIndex(o.style);
             if (o.kind == ObjectKind::Text) {
                 co.text = CompileTemplate(o.text);
+                if (co.text.isConstant())
+                    co.lines = LayoutLines(constantText(co), o.style, o.rect.width());
                 usesTotalPages_ = usesTotalPages_ || co.text.usesTotalPages;
                 for (const AggregateCall &call : co.text.aggregates)
                     co.aggregates.push_back(addAggregate(page, band, groupLevel, call));
@@ -378,9 +381,10 @@ class Preparer {
             p.picture = co.picture;
             if (o.kind == ObjectKind::Text) {
                 p.text = text(co, band);
+                p.lines =
+                    co.text.isConstant() ? co.lines : LayoutLines(p.text, o.style, o.rect.width());
                 if (o.stretch) {
-                    p.rect.setHeight(
-                        std::max(o.rect.height(), TextHeight(p.text, o.style, o.rect.width())));
+                    p.rect.setHeight(std::max(o.rect.height(), TextHeight(p.lines)));
                     if (band.stretch)
                         laid.height = std::max(laid.height, p.rect.bottom());
                 }
@@ -390,9 +394,13 @@ class Preparer {
         return laid;
     }
 
+    static QString constantText(const CompiledObject &co) {
+        return co.text.parts.empty() ? QString() : co.text.parts[0].text;
+    }
+
     QString text(const CompiledObject &co, const Band &band) {
         if (co.text.isConstant())
-            return co.text.parts.empty() ? QString() : co.text.parts[0].text;
+            return constantText(co);
         object_ = &co;
         QString result;
         for (const TemplatePart &part : co.text.parts)
