@@ -169,12 +169,9 @@ QString amPm(const QString &marker, bool pm) {
     return marker[0].isUpper() ? text.toUpper() : text;
 }
 
-} // namespace
-
-QString FormatDateTime(const QString &pattern, const QDateTime &value) {
+QString formatWith(const Pattern &p, const QDateTime &value) {
     if (!value.isValid())
         return {};
-    const Pattern p = compile(pattern);
     const QDate date = value.date();
     const QTime time = value.time();
     const int dayOfWeek = date.dayOfWeek() % 7; // Qt: Monday 1 .. Sunday 7
@@ -224,6 +221,23 @@ QString FormatDateTime(const QString &pattern, const QDateTime &value) {
         }
     }
     return out;
+}
+
+} // namespace
+
+struct DateTimeFormat::Tokens {
+    Pattern pattern;
+};
+
+DateTimeFormat::DateTimeFormat(const QString &pattern)
+    : tokens_(std::make_shared<const Tokens>(Tokens{compile(pattern)})) {}
+
+QString DateTimeFormat::format(const QDateTime &value) const {
+    return formatWith(tokens_->pattern, value);
+}
+
+QString FormatDateTime(const QString &pattern, const QDateTime &value) {
+    return formatWith(compile(pattern), value);
 }
 
 namespace {
