@@ -111,8 +111,8 @@ void BM_BareOoApiFetch(benchmark::State &state) {
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
                                      isc_tpb_rec_version, isc_tpb_nowait};
         ITransaction *tra = att->startTransaction(&status, sizeof tpb, tpb);
-        IStatement *stmt = att->prepare(&status, tra, 0, StathrSelect, 3,
-                                        IStatement::PREPARE_PREFETCH_METADATA);
+        IStatement *stmt =
+            att->prepare(&status, tra, 0, StathrSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata *meta = stmt->getOutputMetadata(&status);
         std::vector<unsigned char> message(meta->getMessageLength(&status));
         for (auto _ : state) {

@@ -21,6 +21,8 @@ class DateTimeFormat {
   public:
     explicit DateTimeFormat(const QString &pattern);
     QString format(const QDateTime &value) const;
+    // A wall-clock moment given by its parts; an invalid part formats as an empty text.
+    QString format(QDate date, QTime time) const;
 
   private:
     struct Tokens;

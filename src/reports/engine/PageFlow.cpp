@@ -21,8 +21,8 @@ void PageFlow::placeHeader() {
     if (!hooks_.pageHeader)
         return;
     if (auto header = hooks_.pageHeader()) {
-        put(*header, y_);
         y_ += header->height;
+        put(std::move(*header), y_ - header->height);
     }
     contentTop_ = y_;
 }
@@ -37,7 +37,7 @@ void PageFlow::closePage() {
     if (!hooks_.pageFooter)
         return;
     if (auto footer = hooks_.pageFooter())
-        put(*footer, contentBottom());
+        put(std::move(*footer), contentBottom());
 }
 
 void PageFlow::finish() { closePage(); }
@@ -47,22 +47,23 @@ void PageFlow::breakPage() {
         newPage();
 }
 
-void PageFlow::put(const LaidBand &band, double y) {
+void PageFlow::put(LaidBand &&band, double y) {
     auto &objects = out_.pages.back().objects;
-    for (PreparedObject o : band.objects) {
+    for (PreparedObject &o : band.objects) {
         o.rect.translate(0, y);
         objects.push_back(std::move(o));
     }
+    band.objects.clear();
 }
 
 void PageFlow::place(LaidBand band) {
     const double pageRoom = contentBottom() - contentTop_;
     for (;;) {
         if (band.height <= free() + 1e-9) {
-            put(band, y_);
-            y_ += band.height;
             if (hooks_.placed)
                 hooks_.placed(band);
+            put(std::move(band), y_);
+            y_ += band.height;
             return;
         }
         const bool pageEmpty = y_ <= contentTop_ + 1e-9;
@@ -71,10 +72,10 @@ void PageFlow::place(LaidBand band) {
             continue;
         }
         if (!band.canBreak) { // taller than any page: shown clipped rather than lost
-            put(band, y_);
-            y_ = contentBottom();
             if (hooks_.placed)
                 hooks_.placed(band);
+            put(std::move(band), y_);
+            y_ = contentBottom();
             return;
         }
         LaidBand rest = splitAt(band, free());
@@ -83,7 +84,7 @@ void PageFlow::place(LaidBand band) {
             band.canBreak = false;
             continue;
         }
-        put(band, y_);
+        put(std::move(band), y_);
         y_ = contentBottom();
         newPage();
         band = std::move(rest);

@@ -66,8 +66,10 @@ QString ValueFormat::format(const expr::Value &v) const {
         return {};
     if (float_)
         return float_->format(v.toNumber());
-    if (dateTime_)
-        return dateTime_->format(v.toDateTime());
+    if (dateTime_) {
+        const auto [date, time] = expr::DateAndTimeFromDays(v.toNumber());
+        return dateTime_->format(date, time);
+    }
     return v.toText();
 }
 
