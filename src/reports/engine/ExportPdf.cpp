@@ -145,6 +145,7 @@ class PdfExport {
         setFill(s.textColor.isValid() ? s.textColor : QColor(Qt::black));
         const double top = TextBlockTop(o, s);
         content_ += "BT\n";
+        QPointF at; // each line's start, relative to the one before (the first: to the origin)
         if (state_.font != font || state_.fontSize != s.fontSize) {
             content_ += "/F" + std::to_string(font + 1) + ' ';
             AppendNumber(content_, s.fontSize);
@@ -155,9 +156,12 @@ class PdfExport {
         for (const TextLine &line : o.lines) {
             const double x = o.rect.left() + TextPadding + line.x;
             const double baseline = o.rect.top() + top + line.top + face.ascender * unit;
-            content_ += "1 0 0 1 ";
-            point({x, baseline});
-            content_ += "Tm <";
+            const QPointF start(x * PtPerMm, (height_ - baseline) * PtPerMm);
+            AppendNumber(content_, start.x() - at.x());
+            content_ += ' ';
+            AppendNumber(content_, start.y() - at.y());
+            content_ += " Td <";
+            at = start;
             ForEachGlyph(face, o.text, line, [&](FontFace::Glyph g, char32_t c, long) {
                 fonts_.addGlyph(font, g.id, c);
                 appendGlyph(g.id);

@@ -10,7 +10,9 @@ PageFlow::PageFlow(PreparedReport &out, QSizeF pageSize, double top, double bott
       hooks_(std::move(hooks)), pageNumber_(int(out.pages.size())) {}
 
 void PageFlow::begin() {
+    const size_t expected = out_.pages.empty() ? 0 : out_.pages.back().objects.size();
     out_.pages.push_back({size_, {}});
+    out_.pages.back().objects.reserve(expected); // pages of a report hold about as many objects
     ++pageNumber_;
     y_ = contentTop_ = top_;
     if (hooks_.pageStarted)

@@ -414,6 +414,7 @@ class Preparer {
     LaidBand layout(const Band &band) {
         const CompiledBand &cb = compiled_.at(&band);
         LaidBand laid;
+        laid.objects.reserve(cb.objects.size());
         laid.height = band.height;
         laid.canBreak = band.stretch;
         const double left = page_->marginLeft;
@@ -448,6 +449,8 @@ class Preparer {
             return constantText(co);
         object_ = &co;
         QString result;
+        if (co.parts.size() > 1)
+            result.reserve(64);
         for (const CompiledPart &part : co.parts) {
             if (!part.expression) {
                 result += part.literal;
