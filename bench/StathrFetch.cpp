@@ -6,6 +6,8 @@
 
 #include <firebird/Interface.h>
 
+#include "RunTimes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,6 +71,8 @@ StathrDatabase &database() {
 const char *const StathrSelect = "SELECT IDM, PERIOD, PERTYPE, DTBEG, DTEND, WES, WNUM, IDPROD, "
                                  "IDBRIG, IDBATCH FROM STATHR";
 
+RunTimes layerTime; // of one fetch through the layer in this run
+
 void BM_LayerFullFetch(benchmark::State &state) {
     fb::Database db;
     db.attach(database().params());
@@ -76,7 +80,9 @@ void BM_LayerFullFetch(benchmark::State &state) {
     trn.start();
     fb::Statement q(trn, StathrSelect);
     QVariantList row(q.columnCount());
+    RunTimes total;
     for (auto _ : state) {
+        const RunTimes start = RunTimes::now();
         qint64 rows = 0;
         q.execute();
         while (q.fetch()) {
@@ -85,9 +91,11 @@ void BM_LayerFullFetch(benchmark::State &state) {
             benchmark::DoNotOptimize(row);
             ++rows;
         }
+        total += RunTimes::now() - start;
         if (rows != kRows)
             state.SkipWithError("wrong row count");
     }
+    layerTime = total.per(double(state.iterations()));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_LayerFullFetch)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -115,7 +123,9 @@ void BM_BareOoApiFetch(benchmark::State &state) {
             att->prepare(&status, tra, 0, StathrSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
         IMessageMetadata *meta = stmt->getOutputMetadata(&status);
         std::vector<unsigned char> message(meta->getMessageLength(&status));
+        RunTimes total;
         for (auto _ : state) {
+            const RunTimes start = RunTimes::now();
             qint64 rows = 0;
             IResultSet *rs = stmt->openCursor(&status, tra, nullptr, nullptr, meta, 0);
             while (rs->fetchNext(&status, message.data()) == IStatus::RESULT_OK) {
@@ -123,8 +133,15 @@ void BM_BareOoApiFetch(benchmark::State &state) {
                 ++rows;
             }
             rs->close(&status);
+            total += RunTimes::now() - start;
             if (rows != kRows)
                 state.SkipWithError("wrong row count");
+        }
+        // The layer's figure as a multiple of this one: "layer_x_cpu" and "layer_x_wall".
+        const RunTimes one = total.per(double(state.iterations()));
+        if (layerTime.cpu > 0) {
+            state.counters["layer_x_cpu"] = layerTime.cpu / one.cpu;
+            state.counters["layer_x_wall"] = layerTime.wall / one.wall;
         }
         meta->release();
         stmt->free(&status);
