@@ -5,6 +5,8 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/RowSet.h"
 
+#include "RunTimes.h"
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -102,28 +104,53 @@ report::Report benchReport() {
     return r;
 }
 
+RunTimes fetchTime; // of one fetch through the db layer in this run
+
+// The figure of a benchmark as a multiple of the fetch: "x_fetch_cpu" and "x_fetch_wall".
+void ratioToFetch(benchmark::State &state, const RunTimes &total) {
+    if (fetchTime.cpu <= 0)
+        return;
+    const RunTimes one = total.per(double(state.iterations()));
+    state.counters["x_fetch_cpu"] = one.cpu / fetchTime.cpu;
+    state.counters["x_fetch_wall"] = one.wall / fetchTime.wall;
+}
+
 void FetchThroughDbLayer(benchmark::State &state) {
+    RunTimes total;
     for (auto _ : state) {
+        const RunTimes start = RunTimes::now();
         const report::RowSet rows = report::FetchRows(database().db, Select, {});
         benchmark::DoNotOptimize(rows.rows.size());
+        total += RunTimes::now() - start;
     }
+    fetchTime = total.per(double(state.iterations()));
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
 void Prepare(benchmark::State &state) {
     const report::Report r = benchReport();
     size_t pages = 0;
-    for (auto _ : state)
+    RunTimes total;
+    for (auto _ : state) {
+        const RunTimes start = RunTimes::now();
         pages = r.prepare().pages.size();
+        total += RunTimes::now() - start;
+    }
     state.counters["pages"] = double(pages);
+    ratioToFetch(state, total);
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
 void PrepareAndExportPdf(benchmark::State &state) {
     const report::Report r = benchReport();
     QTemporaryDir out;
-    for (auto _ : state)
+    RunTimes total;
+    for (auto _ : state) {
+        const RunTimes start = RunTimes::now();
         report::ExportPdf(r.prepare(), out.filePath("bench.pdf"));
+        total += RunTimes::now() - start;
+    }
+    ratioToFetch(state, total);
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 

@@ -169,14 +169,9 @@ QString amPm(const QString &marker, bool pm) {
     return marker[0].isUpper() ? text.toUpper() : text;
 }
 
-} // namespace
-
-QString FormatDateTime(const QString &pattern, const QDateTime &value) {
-    if (!value.isValid())
+QString formatWith(const Pattern &p, QDate date, QTime time) {
+    if (!date.isValid() || !time.isValid())
         return {};
-    const Pattern p = compile(pattern);
-    const QDate date = value.date();
-    const QTime time = value.time();
     const int dayOfWeek = date.dayOfWeek() % 7; // Qt: Monday 1 .. Sunday 7
     QString out;
     for (const Token &t : p.tokens) {
@@ -224,6 +219,27 @@ QString FormatDateTime(const QString &pattern, const QDateTime &value) {
         }
     }
     return out;
+}
+
+} // namespace
+
+struct DateTimeFormat::Tokens {
+    Pattern pattern;
+};
+
+DateTimeFormat::DateTimeFormat(const QString &pattern)
+    : tokens_(std::make_shared<const Tokens>(Tokens{compile(pattern)})) {}
+
+QString DateTimeFormat::format(const QDateTime &value) const {
+    return value.isValid() ? formatWith(tokens_->pattern, value.date(), value.time()) : QString();
+}
+
+QString DateTimeFormat::format(QDate date, QTime time) const {
+    return formatWith(tokens_->pattern, date, time);
+}
+
+QString FormatDateTime(const QString &pattern, const QDateTime &value) {
+    return DateTimeFormat(pattern).format(value);
 }
 
 namespace {

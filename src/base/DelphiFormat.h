@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Date, time and number text in the notation the plant's settings, files and reports use.
@@ -14,6 +15,19 @@
 // am/pm, a/p (12-hour clock); '...' and "..." literals; anything else is literal.
 // An invalid value formats as an empty text.
 QString FormatDateTime(const QString &pattern, const QDateTime &value);
+
+// A FormatDateTime pattern taken apart once, for formatting many values with it.
+class DateTimeFormat {
+  public:
+    explicit DateTimeFormat(const QString &pattern);
+    QString format(const QDateTime &value) const;
+    // A wall-clock moment given by its parts; an invalid part formats as an empty text.
+    QString format(QDate date, QTime time) const;
+
+  private:
+    struct Tokens;
+    std::shared_ptr<const Tokens> tokens_;
+};
 
 // Accepts what FormatDateTime makes for numeric patterns; month and day names are also
 // recognised. nullopt when the text does not fit the pattern or names an impossible moment.

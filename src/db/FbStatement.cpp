@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -125,6 +126,26 @@ struct Statement::Impl {
     bool rowReady = false;
     qint64 fetched = 0;
     qint64 affected = 0;
+
+    // The last timestamps read: building a local QDateTime asks the C library for the zone
+    // offset, and time series repeat their moments (one row's end is the next one's start).
+    struct RecentTimestamp {
+        ISC_DATE date = 0;
+        ISC_TIME time = 0;
+        QVariant value;
+    };
+    std::array<RecentTimestamp, 4> recentTimestamps;
+    size_t nextRecent = 0;
+
+    QVariant timestamp(ISC_TIMESTAMP ts) {
+        for (const RecentTimestamp &r : recentTimestamps)
+            if (r.value.isValid() && r.date == ts.timestamp_date && r.time == ts.timestamp_time)
+                return r.value;
+        RecentTimestamp &slot = recentTimestamps[nextRecent++ % recentTimestamps.size()];
+        slot = {ts.timestamp_date, ts.timestamp_time,
+                QDateTime(toDate(ts.timestamp_date), toTime(ts.timestamp_time))};
+        return slot.value;
+    }
 
     Firebird::IAttachment *attachment() const {
         if (!trn)
@@ -521,8 +542,7 @@ QVariant Statement::value(int i) const {
         return QString::fromUtf8(text, len);
     }
     case SQL_TIMESTAMP: {
-        const auto ts = load<ISC_TIMESTAMP>(p);
-        return QDateTime(toDate(ts.timestamp_date), toTime(ts.timestamp_time));
+        return d->timestamp(load<ISC_TIMESTAMP>(p));
     }
     case SQL_TYPE_DATE:
         return toDate(load<ISC_DATE>(p));

@@ -103,7 +103,7 @@ double DaysFromDateTime(const QDateTime &moment) {
            moment.time().msecsSinceStartOfDay() / kMsecsPerDay;
 }
 
-QDateTime DateTimeFromDays(double days) {
+std::pair<QDate, QTime> DateAndTimeFromDays(double days) {
     // Far beyond any calendar a report shows; keeps the day arithmetic inside qint64.
     if (!std::isfinite(days) || std::fabs(days) > 1e9)
         throw EvalError(QStringLiteral("Date out of range"));
@@ -113,8 +113,13 @@ QDateTime DateTimeFromDays(double days) {
         whole += 1;
         msecs = 0;
     }
-    return QDateTime(QDate::fromJulianDay(qint64(whole) + kJulianDayOfZero),
-                     QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::LocalTime);
+    return {QDate::fromJulianDay(qint64(whole) + kJulianDayOfZero),
+            QTime::fromMSecsSinceStartOfDay(int(msecs))};
+}
+
+QDateTime DateTimeFromDays(double days) {
+    const auto [date, time] = DateAndTimeFromDays(days);
+    return QDateTime(date, time, Qt::LocalTime);
 }
 
 qint64 ToInteger(double number) {

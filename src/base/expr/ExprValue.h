@@ -52,6 +52,8 @@ class Value {
 // Conversions between the day count and calendar moments (no time zone: wall-clock time).
 double DaysFromDateTime(const QDateTime &moment);
 QDateTime DateTimeFromDays(double days);
+// The calendar day and wall-clock time of a day count, without a time zone look-up.
+std::pair<QDate, QTime> DateAndTimeFromDays(double days);
 
 // A number that must fit a 64-bit integer (div, mod, INT results used as counts).
 qint64 ToInteger(double number);

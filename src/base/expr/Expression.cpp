@@ -68,6 +68,8 @@ class Evaluator {
         return eval(*Parse(text));
     }
 
+    Value run(const Node &root) { return eval(root); }
+
   private:
     Value eval(const Node &n) {
         switch (n.kind) {
@@ -160,7 +162,7 @@ class Evaluator {
             return *it;
         if (resolver_.variable) {
             if (const auto var = resolver_.variable(name)) {
-                const Value v = var->isExpression ? variable(key, var->text) : var->ready;
+                const Value v = var->isExpression ? variable(key, *var) : var->ready;
                 done_.insert(key, v);
                 return v;
             }
@@ -175,7 +177,7 @@ class Evaluator {
         return Value();
     }
 
-    Value variable(const QString &key, const QString &text) {
+    Value variable(const QString &key, const Variable &var) {
         if (active_.contains(key))
             throw VariableError(QStringLiteral("Circular reference: %1 -> %2")
                                     .arg(active_.join(QLatin1String(" -> ")), key));
@@ -184,7 +186,10 @@ class Evaluator {
         active_.append(key);
         Value v;
         try {
-            v = run(text);
+            if (!var.text.isEmpty())
+                v = run(var.text);
+            else if (const Node *root = var.parsed.root())
+                v = eval(*root);
         } catch (const VariableError &) {
             throw;
         } catch (const EvalError &e) {
@@ -203,6 +208,15 @@ class Evaluator {
 
 Value evaluate(const QString &text, const Resolver &resolver) {
     return Evaluator(resolver).run(text);
+}
+
+Expression::Expression(const QString &text) {
+    if (!text.trimmed().isEmpty())
+        root_ = Parse(text);
+}
+
+Value Expression::evaluate(const Resolver &resolver) const {
+    return root_ ? Evaluator(resolver).run(*root_) : Value();
 }
 
 } // namespace expr

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The report engine's expression language.
@@ -26,13 +27,32 @@
 // INT and FRAC cut toward zero; div and mod work on whole numbers.
 namespace expr {
 
-// What a variable stands for: an expression (report variables are expressions themselves) or a
-// ready value such as a field of a data set.
-struct Variable {
-    static Variable expression(const QString &text) { return {text, {}, true}; }
-    static Variable value(const Value &value) { return {{}, value, false}; }
+struct Node;
+struct Resolver;
 
-    QString text;
+// An expression parsed once and evaluated as often as needed, as a report does row by row.
+class Expression {
+  public:
+    Expression() = default; // blank: evaluates to the empty value
+    // Throws EvalError on bad syntax.
+    explicit Expression(const QString &text);
+    Value evaluate(const Resolver &resolver) const;
+    bool isBlank() const { return !root_; }
+    const Node *root() const { return root_.get(); } // null when blank
+
+  private:
+    std::shared_ptr<const Node> root_;
+};
+
+// What a variable stands for: an expression (report variables are expressions themselves), given
+// as text or parsed, or a ready value such as a field of a data set.
+struct Variable {
+    static Variable expression(const QString &text) { return {text, {}, {}, true}; }
+    static Variable expression(const Expression &parsed) { return {{}, parsed, {}, true}; }
+    static Variable value(const Value &value) { return {{}, {}, value, false}; }
+
+    QString text; // empty when parsed holds the expression
+    Expression parsed;
     Value ready;
     bool isExpression = false;
 };

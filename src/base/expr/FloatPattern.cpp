@@ -83,64 +83,97 @@ QString roundedDigits(double value, int decimals) {
     return frac.isEmpty() ? whole : whole + u'.' + frac;
 }
 
-QString formatSection(const QString &section, double value) {
-    // The digit area runs from the first to the last placeholder outside quotes.
-    qsizetype first = -1, last = -1;
-    QChar quote;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        const QChar c = section[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (isPlaceholder(c)) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    }
-    if (first < 0)
-        return literal(section);
-    const QString area = section.mid(first, last - first + 1);
-    const qsizetype point = area.indexOf(u'.');
-    const QString intPart = point < 0 ? area : area.left(point);
-    const QString fracPart = point < 0 ? QString() : area.mid(point + 1);
-    const int minInt = int(intPart.count(u'0'));
-    const int minFrac = std::min(15, int(fracPart.count(u'0')));
-    const int maxFrac = std::min(15, int(fracPart.count(u'0') + fracPart.count(u'#')));
-
-    const QString digits = roundedDigits(std::fabs(value), maxFrac);
-    QString whole = digits.section(u'.', 0, 0);
-    QString frac = digits.section(u'.', 1);
-    while (frac.size() > minFrac && frac.endsWith(u'0'))
-        frac.chop(1);
-    if (whole == QLatin1String("0") && minInt == 0)
-        whole.clear();
-    while (whole.size() < minInt)
-        whole.prepend(u'0');
-    if (intPart.contains(u','))
-        whole = groupThousands(whole);
-    QString number = whole;
-    if (!frac.isEmpty())
-        number += u'.' + frac;
-    return literal(section.left(first)) + number + literal(section.mid(last + 1));
-}
-
 } // namespace
 
-QString FormatFloatPattern(const QString &pattern, double value) {
+// One section taken apart: the text around the digit area and what the area asks for.
+struct FloatFormat::Section {
+    QString before, after; // literal text, quotes removed; all of it when there are no digits
+    bool hasDigits = false;
+    int minInt = 0, minFrac = 0, maxFrac = 0;
+    bool group = false;
+    bool blank = false; // an empty section stands for the first one
+
+    explicit Section(const QString &section) : blank(section.isEmpty()) {
+        // The digit area runs from the first to the last placeholder outside quotes.
+        qsizetype first = -1, last = -1;
+        QChar quote;
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            const QChar c = section[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            } else if (isPlaceholder(c)) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        if (first < 0) {
+            before = literal(section);
+            return;
+        }
+        hasDigits = true;
+        const QString area = section.mid(first, last - first + 1);
+        const qsizetype point = area.indexOf(u'.');
+        const QString intPart = point < 0 ? area : area.left(point);
+        const QString fracPart = point < 0 ? QString() : area.mid(point + 1);
+        minInt = int(intPart.count(u'0'));
+        minFrac = std::min(15, int(fracPart.count(u'0')));
+        maxFrac = std::min(15, int(fracPart.count(u'0') + fracPart.count(u'#')));
+        group = intPart.contains(u',');
+        before = literal(section.left(first));
+        after = literal(section.mid(last + 1));
+    }
+
+    QString format(double value) const {
+        if (!hasDigits)
+            return before;
+        const QString digits = roundedDigits(std::fabs(value), maxFrac);
+        const qsizetype point = digits.indexOf(u'.');
+        QString whole = point < 0 ? digits : digits.left(point);
+        QString frac = point < 0 ? QString() : digits.mid(point + 1);
+        while (frac.size() > minFrac && frac.endsWith(u'0'))
+            frac.chop(1);
+        if (whole == QLatin1String("0") && minInt == 0)
+            whole.clear();
+        while (whole.size() < minInt)
+            whole.prepend(u'0');
+        if (group)
+            whole = groupThousands(whole);
+        QString number = before + whole;
+        if (!frac.isEmpty())
+            number += u'.' + frac;
+        return number + after;
+    }
+};
+
+FloatFormat::FloatFormat(const QString &pattern) {
     if (pattern.isEmpty())
+        return;
+    auto parts = std::make_shared<std::vector<Section>>();
+    for (const QString &part : sections(pattern))
+        parts->emplace_back(part);
+    sections_ = std::move(parts);
+}
+
+QString FloatFormat::format(double value) const {
+    if (!sections_)
         return FormatFloat(value);
-    const QStringList parts = sections(pattern);
-    if (value == 0 && parts.size() > 2 && !parts[2].isEmpty())
-        return formatSection(parts[2], value);
-    if (value < 0 && parts.size() > 1 && !parts[1].isEmpty())
-        return formatSection(parts[1], value);
-    QString text = formatSection(parts[0], value);
+    const std::vector<Section> &parts = *sections_;
+    if (value == 0 && parts.size() > 2 && !parts[2].blank)
+        return parts[2].format(value);
+    if (value < 0 && parts.size() > 1 && !parts[1].blank)
+        return parts[1].format(value);
+    QString text = parts[0].format(value);
     const bool anyDigit =
         std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c != u'0'; });
     if (value < 0 && anyDigit)
         text.prepend(u'-');
     return text;
+}
+
+QString FormatFloatPattern(const QString &pattern, double value) {
+    return FloatFormat(pattern).format(value);
 }

@@ -10,7 +10,9 @@ PageFlow::PageFlow(PreparedReport &out, QSizeF pageSize, double top, double bott
       hooks_(std::move(hooks)), pageNumber_(int(out.pages.size())) {}
 
 void PageFlow::begin() {
+    const size_t expected = out_.pages.empty() ? 0 : out_.pages.back().objects.size();
     out_.pages.push_back({size_, {}});
+    out_.pages.back().objects.reserve(expected); // pages of a report hold about as many objects
     ++pageNumber_;
     y_ = contentTop_ = top_;
     if (hooks_.pageStarted)
@@ -21,8 +23,8 @@ void PageFlow::placeHeader() {
     if (!hooks_.pageHeader)
         return;
     if (auto header = hooks_.pageHeader()) {
-        put(*header, y_);
         y_ += header->height;
+        put(std::move(*header), y_ - header->height);
     }
     contentTop_ = y_;
 }
@@ -37,7 +39,7 @@ void PageFlow::closePage() {
     if (!hooks_.pageFooter)
         return;
     if (auto footer = hooks_.pageFooter())
-        put(*footer, contentBottom());
+        put(std::move(*footer), contentBottom());
 }
 
 void PageFlow::finish() { closePage(); }
@@ -47,22 +49,23 @@ void PageFlow::breakPage() {
         newPage();
 }
 
-void PageFlow::put(const LaidBand &band, double y) {
+void PageFlow::put(LaidBand &&band, double y) {
     auto &objects = out_.pages.back().objects;
-    for (PreparedObject o : band.objects) {
+    for (PreparedObject &o : band.objects) {
         o.rect.translate(0, y);
         objects.push_back(std::move(o));
     }
+    band.objects.clear();
 }
 
 void PageFlow::place(LaidBand band) {
     const double pageRoom = contentBottom() - contentTop_;
     for (;;) {
         if (band.height <= free() + 1e-9) {
-            put(band, y_);
-            y_ += band.height;
             if (hooks_.placed)
                 hooks_.placed(band);
+            put(std::move(band), y_);
+            y_ += band.height;
             return;
         }
         const bool pageEmpty = y_ <= contentTop_ + 1e-9;
@@ -71,10 +74,10 @@ void PageFlow::place(LaidBand band) {
             continue;
         }
         if (!band.canBreak) { // taller than any page: shown clipped rather than lost
-            put(band, y_);
-            y_ = contentBottom();
             if (hooks_.placed)
                 hooks_.placed(band);
+            put(std::move(band), y_);
+            y_ = contentBottom();
             return;
         }
         LaidBand rest = splitAt(band, free());
@@ -83,7 +86,7 @@ void PageFlow::place(LaidBand band) {
             band.canBreak = false;
             continue;
         }
-        put(band, y_);
+        put(std::move(band), y_);
         y_ = contentBottom();
         newPage();
         band = std::move(rest);
@@ -108,10 +111,9 @@ LaidBand PageFlow::splitAt(LaidBand &band, double at) const {
         // Crosses the cut: a text keeps the lines that fit above it; anything else moves down.
         if (o.kind == ObjectKind::Text) {
             const ObjectStyle &style = out_.styles[size_t(o.style)];
-            const auto lines = LayoutLines(o.text, style, o.rect.width());
             const double room = at - o.rect.top() - TextPadding;
             qsizetype cut = 0;
-            for (const TextLine &line : lines)
+            for (const TextLine &line : o.lines)
                 if (line.top + line.height <= room + 1e-9)
                     cut = line.start + line.length;
             if (cut > 0) {
@@ -122,6 +124,8 @@ LaidBand PageFlow::splitAt(LaidBand &band, double at) const {
                 tail.rect = QRectF(o.rect.left(), 0, o.rect.width(), o.rect.bottom() - at);
                 o.text = o.text.left(cut).trimmed();
                 o.rect.setBottom(at);
+                LayOut(o, style);
+                LayOut(tail, style);
                 kept.push_back(std::move(o));
                 rest.objects.push_back(std::move(tail));
                 continue;

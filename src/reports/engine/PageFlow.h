@@ -22,7 +22,8 @@ class PageFlow {
         std::function<std::optional<LaidBand>()> pageHeader; // evaluated on each new page
         std::function<std::optional<LaidBand>()> pageFooter; // evaluated when a page is full
         std::function<void()> pageStarted;
-        std::function<void(const LaidBand &)> placed; // after every band placed whole or in part
+        std::function<void(const LaidBand &)>
+            placed; // as each band takes its place, whole or in part
     };
 
     // footerHeight: the height kept free at the bottom of every page for the page footer.
@@ -44,7 +45,7 @@ class PageFlow {
   private:
     void newPage();
     void closePage();
-    void put(const LaidBand &band, double y);
+    void put(LaidBand &&band, double y);
     double free() const { return contentBottom() - y_; }
     double contentBottom() const { return bottom_ - footerHeight_; }
     // The part of `band` below `at`, removed from `band`; texts are cut between lines.

@@ -2,7 +2,7 @@
 
 #include "reports/engine/TextMeasure.h"
 
-#include <QPaintDevice>
+#include <QGlyphRun>
 #include <QPainter>
 
 namespace report {
@@ -62,26 +62,46 @@ void PagePainter::paint(QPainter &painter, int index, double pixelsPerMm, QPoint
 
 void PagePainter::paintText(QPainter &p, const PreparedObject &o, const QRectF &r,
                             double pixelsPerMm) {
+    if (o.text.isEmpty() || o.lines.empty())
+        return;
     const ObjectStyle &s = report_.styles.at(size_t(o.style));
-    const double fontScale = pixelsPerMm / (p.device()->logicalDpiY() / 25.4);
-    if (fontScale != fontScale_) {
-        fonts_.clear();
-        fontScale_ = fontScale;
+    const FontFace &face = StyleFace(s);
+    const double unit = MmPerUnit(face, s.fontSize) * pixelsPerMm; // pixels per font unit
+    const QRawFont &font = rawFont(s, face, double(face.unitsPerEm) * unit);
+    const QColor color = s.textColor.isValid() ? s.textColor : QColor(Qt::black);
+    const bool clip = TextOverflows(o, s);
+    if (clip) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
     }
-    auto font = fonts_.find(o.style);
-    if (font == fonts_.end()) {
-        QFont f = StyleFont(s);
-        f.setPointSizeF(s.fontSize * fontScale);
-        font = fonts_.insert(o.style, f);
+    p.setPen(color);
+    const double top = TextBlockTop(o, s);
+    for (const TextLine &line : o.lines) {
+        glyphs_.clear();
+        offsets_.clear();
+        ForEachGlyph(face, o.text, line, [&](FontFace::Glyph g, char32_t, long x) {
+            glyphs_.append(g.id);
+            offsets_.append(QPointF(double(x) * unit, 0));
+        });
+        const QPointF baseline(r.left() + (TextPadding + line.x) * pixelsPerMm,
+                               r.top() + (top + line.top) * pixelsPerMm + face.ascender * unit);
+        if (!glyphs_.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setGlyphIndexes(glyphs_);
+            run.setPositions(offsets_);
+            p.drawGlyphRun(baseline, run);
+        }
+        if (s.underline) {
+            const double thickness = std::max(1.0, face.underlineThickness * unit);
+            p.fillRect(QRectF(baseline.x(),
+                              baseline.y() + face.underlinePosition * unit - thickness / 2,
+                              line.width * pixelsPerMm, thickness),
+                       color);
+        }
     }
-    p.setFont(*font);
-    p.setPen(s.textColor.isValid() ? s.textColor : QColor(Qt::black));
-    const double pad = TextPadding * pixelsPerMm;
-    int flags = int(s.alignment);
-    if (s.wordWrap)
-        flags |= Qt::TextWordWrap;
-    // drawText clips to its rectangle by itself, and only when the text does not fit.
-    p.drawText(r.adjusted(pad, pad, -pad, -pad), flags, o.text);
+    if (clip)
+        p.restore();
 }
 
 void PagePainter::paintFrame(QPainter &p, const ObjectStyle &s, const QRectF &r,
@@ -102,6 +122,24 @@ void PagePainter::paintFrame(QPainter &p, const ObjectStyle &s, const QRectF &r,
         p.drawLine(r.topRight(), r.bottomRight());
     if (s.frameSides & int(FrameSide::Bottom))
         p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+const QRawFont &PagePainter::rawFont(const ObjectStyle &s, const FontFace &face, double pixelSize) {
+    auto it = rawFonts_.find({&face, pixelSize});
+    if (it != rawFonts_.end())
+        return it->second;
+    if (rawFonts_.size() > 64) // zooming through many scales
+        rawFonts_.clear();
+    // The system's own font engine for this file, so that a PDF printer embeds it as text;
+    // the face's bytes when the system picks another file for the family.
+    QFont system(s.fontFamily);
+    system.setBold(s.bold);
+    system.setItalic(s.italic);
+    QRawFont raw = QRawFont::fromFont(system);
+    if (!raw.isValid() || raw.fontTable("head") != face.headTable())
+        raw = QRawFont(face.data(), pixelSize);
+    raw.setPixelSize(pixelSize);
+    return rawFonts_.emplace(std::pair(&face, pixelSize), raw).first->second;
 }
 
 const QImage &PagePainter::image(int index) {

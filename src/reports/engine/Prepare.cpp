@@ -19,20 +19,41 @@ namespace {
 // Where an aggregate starts counting again.
 enum class Scope { Whole, Group, Detail, Page };
 
+// An expression of the report parsed once. A syntax error is kept and raised where the expression
+// is evaluated, so a band that never prints never fails.
+struct CompiledExpression {
+    QString text; // as written, for messages
+    QString bare; // the name a bare reference stands for: looked up without evaluation
+    expr::Expression parsed;
+    QString error;
+
+    bool isBlank() const { return text.isEmpty(); }
+};
+
+CompiledExpression compileExpression(const QString &text);
+
 struct AggregateState {
     Aggregator aggregator;
     const Band *target = nullptr;
-    QString argument; // evaluated for each row of the target; empty for COUNT
+    CompiledExpression argument; // evaluated for each row of the target; blank for COUNT
     Scope scope = Scope::Whole;
     int groupLevel = 0;
+};
+
+struct CompiledPart {
+    QString literal;
+    std::optional<CompiledExpression> expression;
+    std::optional<ValueFormat> format;
 };
 
 struct CompiledObject {
     const ReportObject *source = nullptr;
     TextTemplate text;
+    std::vector<CompiledPart> parts;
     std::vector<int> aggregates; // indices into the preparer's aggregate states
     int style = 0;
     int picture = -1;
+    TextLines lines; // a constant text, laid out once
 };
 
 struct CompiledBand {
@@ -66,6 +87,18 @@ QString bareName(const QString &expression) {
         expression.indexOf(']') == expression.size() - 1)
         return expression.mid(1, expression.size() - 2);
     return isPlainName(expression) ? expression : QString();
+}
+
+CompiledExpression compileExpression(const QString &text) {
+    CompiledExpression e;
+    e.text = text;
+    e.bare = bareName(text);
+    try {
+        e.parsed = expr::Expression(text);
+    } catch (const expr::EvalError &error) {
+        e.error = error.text();
+    }
+    return e;
 }
 
 bool isDetailKind(BandKind k) {
@@ -121,6 +154,18 @@ class Preparer {
             co.style = styleIndex(o.style);
             if (o.kind == ObjectKind::Text) {
                 co.text = CompileTemplate(o.text);
+                for (const TemplatePart &part : co.text.parts) {
+                    CompiledPart cp;
+                    if (part.isExpression) {
+                        cp.expression = compileExpression(part.text);
+                        cp.format.emplace(part.formatKind, part.format);
+                    } else {
+                        cp.literal = part.text;
+                    }
+                    co.parts.push_back(std::move(cp));
+                }
+                if (co.text.isConstant())
+                    co.lines = LayoutLines(constantText(co), o.style, o.rect.width());
                 usesTotalPages_ = usesTotalPages_ || co.text.usesTotalPages;
                 for (const AggregateCall &call : co.text.aggregates)
                     co.aggregates.push_back(addAggregate(page, band, groupLevel, call));
@@ -159,9 +204,10 @@ class Preparer {
         if (call.kind == Aggregate::Count && call.band.isEmpty() && !call.argument.isEmpty() &&
             findBand(page, call.argument))
             call.band = call.argument;
-        AggregateState s{Aggregator(call.kind), nullptr, call.argument, Scope::Whole, groupLevel};
-        if (call.kind == Aggregate::Count)
-            s.argument.clear();
+        AggregateState s{Aggregator(call.kind), nullptr,
+                         call.kind == Aggregate::Count ? CompiledExpression()
+                                                       : compileExpression(call.argument),
+                         Scope::Whole, groupLevel};
         if (!call.band.isEmpty()) {
             s.target = findBand(page, call.band);
             if (!s.target)
@@ -310,11 +356,13 @@ class Preparer {
 
     std::vector<std::vector<QString>> groupKeys(const std::vector<const Band *> &headers, int n) {
         std::vector<std::vector<QString>> keys(headers.size());
-        for (size_t g = 0; g < headers.size(); ++g)
+        for (size_t g = 0; g < headers.size(); ++g) {
+            const CompiledExpression condition = compileExpression(headers[g]->condition);
             for (int i = 0; i < n; ++i) {
                 master_.row = i;
-                keys[g].push_back(evaluate(headers[g]->condition, *headers[g]).toText());
+                keys[g].push_back(evaluate(condition, *headers[g]).toText());
             }
+        }
         return keys;
     }
 
@@ -342,7 +390,7 @@ class Preparer {
     }
 
     expr::Value argumentValue(const AggregateState &a, const Band &band) {
-        return a.argument.isEmpty() ? expr::Value() : evaluate(a.argument, band);
+        return a.argument.isBlank() ? expr::Value() : evaluate(a.argument, band);
     }
 
     void resetScope(Scope scope, int level) {
@@ -366,6 +414,7 @@ class Preparer {
     LaidBand layout(const Band &band) {
         const CompiledBand &cb = compiled_.at(&band);
         LaidBand laid;
+        laid.objects.reserve(cb.objects.size());
         laid.height = band.height;
         laid.canBreak = band.stretch;
         const double left = page_->marginLeft;
@@ -378,9 +427,10 @@ class Preparer {
             p.picture = co.picture;
             if (o.kind == ObjectKind::Text) {
                 p.text = text(co, band);
+                p.lines =
+                    co.text.isConstant() ? co.lines : LayoutLines(p.text, o.style, o.rect.width());
                 if (o.stretch) {
-                    p.rect.setHeight(
-                        std::max(o.rect.height(), TextHeight(p.text, o.style, o.rect.width())));
+                    p.rect.setHeight(std::max(o.rect.height(), TextHeight(p.lines)));
                     if (band.stretch)
                         laid.height = std::max(laid.height, p.rect.bottom());
                 }
@@ -390,77 +440,128 @@ class Preparer {
         return laid;
     }
 
+    static QString constantText(const CompiledObject &co) {
+        return co.text.parts.empty() ? QString() : co.text.parts[0].text;
+    }
+
     QString text(const CompiledObject &co, const Band &band) {
         if (co.text.isConstant())
-            return co.text.parts.empty() ? QString() : co.text.parts[0].text;
+            return constantText(co);
         object_ = &co;
         QString result;
-        for (const TemplatePart &part : co.text.parts)
-            result += part.isExpression ? FormatValueOrFail(evaluate(part.text, band), part, band)
-                                        : part.text;
+        if (co.parts.size() > 1)
+            result.reserve(64);
+        for (const CompiledPart &part : co.parts) {
+            if (!part.expression) {
+                result += part.literal;
+                continue;
+            }
+            const expr::Value v = evaluate(*part.expression, band);
+            try {
+                result += part.format->format(v);
+            } catch (const expr::EvalError &e) {
+                throw PrepareError(QStringLiteral("Band %1, [%2]: %3")
+                                       .arg(bandTitle(band), part.expression->text, e.text()));
+            }
+        }
         object_ = nullptr;
         return result;
     }
 
-    QString FormatValueOrFail(const expr::Value &v, const TemplatePart &part, const Band &band) {
-        try {
-            return FormatValue(v, part.formatKind, part.format);
-        } catch (const expr::EvalError &e) {
-            throw PrepareError(
-                QStringLiteral("Band %1, [%2]: %3").arg(bandTitle(band), part.text, e.text()));
-        }
-    }
-
     // ---- evaluation ----------------------------------------------------------------------
 
-    expr::Value evaluate(const QString &expression, const Band &band) {
+    expr::Value evaluate(const CompiledExpression &expression, const Band &band) {
         try {
-            const QString name = bareName(expression);
-            if (!name.isEmpty())
-                if (auto v = readyValue(name))
+            if (!expression.bare.isEmpty())
+                if (auto v = readyValue(expression.bare))
                     return *v;
-            return expr::evaluate(expression, resolver_);
+            if (!expression.error.isEmpty())
+                throw expr::EvalError(expression.error);
+            return expression.parsed.evaluate(resolver_);
         } catch (const expr::EvalError &e) {
-            throw PrepareError(
-                QStringLiteral("Band %1, [%2]: %3").arg(bandTitle(band), expression, e.text()));
+            throw PrepareError(QStringLiteral("Band %1, [%2]: %3")
+                                   .arg(bandTitle(band), expression.text, e.text()));
         }
     }
 
     std::optional<expr::Variable> variable(const QString &name) {
         if (auto v = readyValue(name))
             return expr::Variable::value(*v);
-        if (const auto text = report_.variable(name))
-            return expr::Variable::expression(*text);
+        const QString key = name.toUpper();
+        if (const auto it = variables_.constFind(key); it != variables_.constEnd())
+            return expr::Variable::expression(*it);
+        if (const auto text = report_.variable(name)) {
+            try { // parsed once per prepare; a syntax error shows where it is used, as text
+                return expr::Variable::expression(*variables_.insert(key, expr::Expression(*text)));
+            } catch (const expr::EvalError &) {
+                return expr::Variable::expression(*text);
+            }
+        }
         return std::nullopt;
+    }
+
+    // What a name stands for, worked out once per name rather than once per row.
+    struct Binding {
+        enum class Kind { Aggregate, Page, TotalPages, Line, Field };
+        Kind kind = Kind::Field;
+        int aggregate = -1;
+        QString upper;        // the whole name in upper case
+        QString sourceName;   // "SOURCE" of "SOURCE.FIELD", else empty
+        QString sourceColumn; // "FIELD" of "SOURCE.FIELD"
+    };
+
+    const Binding &binding(const QString &name) {
+        if (const auto it = bindings_.constFind(name); it != bindings_.constEnd())
+            return *it;
+        Binding b;
+        b.upper = name.toUpper();
+        b.aggregate = AggregateIndex(name);
+        if (b.aggregate >= 0)
+            b.kind = Binding::Kind::Aggregate;
+        else if (b.upper == QLatin1String("PAGE#") || b.upper == QLatin1String("PAGE"))
+            b.kind = Binding::Kind::Page;
+        else if (b.upper == QLatin1String("TOTALPAGES"))
+            b.kind = Binding::Kind::TotalPages;
+        else if (b.upper == QLatin1String("LINE#") || b.upper == QLatin1String("LINE"))
+            b.kind = Binding::Kind::Line;
+        if (const qsizetype dot = b.upper.lastIndexOf('.'); dot > 0) {
+            b.sourceName = b.upper.left(dot);
+            b.sourceColumn = b.upper.mid(dot + 1);
+        }
+        return *bindings_.insert(name, std::move(b));
     }
 
     // Aggregates, system values and fields: values that need no evaluation.
     std::optional<expr::Value> readyValue(const QString &name) {
-        const int agg = AggregateIndex(name);
-        if (agg >= 0 && object_ && size_t(agg) < object_->aggregates.size())
-            return aggregates_[size_t(object_->aggregates[size_t(agg)])].aggregator.result();
-        const QString upper = name.toUpper();
-        if (upper == QLatin1String("PAGE#") || upper == QLatin1String("PAGE"))
+        const Binding &b = binding(name);
+        switch (b.kind) {
+        case Binding::Kind::Aggregate:
+            if (object_ && size_t(b.aggregate) < object_->aggregates.size())
+                return aggregates_[size_t(object_->aggregates[size_t(b.aggregate)])]
+                    .aggregator.result();
+            break;
+        case Binding::Kind::Page:
             return expr::Value::number(flow_ ? flow_->pageNumber() : 0);
-        if (upper == QLatin1String("TOTALPAGES"))
+        case Binding::Kind::TotalPages:
             return expr::Value::number(totalPages_);
-        if (upper == QLatin1String("LINE#") || upper == QLatin1String("LINE"))
+        case Binding::Kind::Line:
             return expr::Value::number(line_);
-        return field(upper);
+        case Binding::Kind::Field:
+            break;
+        }
+        return field(b);
     }
 
-    std::optional<expr::Value> field(const QString &upper) {
-        const qsizetype dot = upper.lastIndexOf('.');
-        if (dot > 0) {
-            const QString sourceName = upper.left(dot);
+    std::optional<expr::Value> field(const Binding &b) {
+        if (!b.sourceName.isEmpty()) {
             for (const Cursor *c : {&detail_, &master_})
-                if (c->source && c->source->name.compare(sourceName, Qt::CaseInsensitive) == 0)
-                    return fieldOf(*c, upper.mid(dot + 1));
+                if (c->source && c->source->name.compare(b.sourceName, Qt::CaseInsensitive) == 0)
+                    return fieldOf(*c, b.sourceColumn);
         }
         if (inDetail_)
-            if (auto v = fieldOf(detail_, upper))
+            if (auto v = fieldOf(detail_, b.upper))
                 return v;
-        return fieldOf(master_, upper);
+        return fieldOf(master_, b.upper);
     }
 
     static std::optional<expr::Value> fieldOf(const Cursor &c, const QString &upper) {
@@ -534,6 +635,8 @@ class Preparer {
     std::map<const Band *, CompiledBand> compiled_;
     std::vector<AggregateState> aggregates_;
     std::map<std::pair<QString, int>, std::unique_ptr<RowSet>> cache_;
+    QHash<QString, expr::Expression> variables_; // parsed report variables by upper-case name
+    QHash<QString, Binding> bindings_;
     bool usesTotalPages_ = false;
     int totalPages_ = 0;
 

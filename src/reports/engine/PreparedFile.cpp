@@ -2,6 +2,7 @@
 
 #include "reports/engine/ReportFile.h"
 #include "reports/engine/ReportXml.h"
+#include "reports/engine/TextMeasure.h"
 
 namespace report {
 
@@ -58,6 +59,8 @@ class PreparedReader {
                 o.picture >= int(out_.pictures.size()))
                 oa.fail(QStringLiteral("reference to a style or image that is not there"));
             o.text = elementText();
+            if (o.kind == ObjectKind::Text)
+                LayOut(o, out_.styles.empty() ? ObjectStyle() : out_.styles[size_t(o.style)]);
             page.objects.push_back(std::move(o));
         }
         out_.pages.push_back(std::move(page));

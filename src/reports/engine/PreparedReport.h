@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSizeF>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -13,10 +14,27 @@
 // them on every row.
 namespace report {
 
+// One laid-out line of a text object, in millimetres from the top-left corner of the object's
+// box inside its padding: x after horizontal alignment, width without the trailing blanks.
+struct TextLine {
+    qsizetype start = 0;
+    qsizetype length = 0; // trailing blanks included, so the next line starts at start + length
+    double x = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+
+    bool operator==(const TextLine &) const = default;
+};
+
+// Most texts of a report are one line: that one is held in place.
+using TextLines = QVarLengthArray<TextLine, 1>;
+
 struct PreparedObject {
     ObjectKind kind = ObjectKind::Text;
     QRectF rect;
     QString text;
+    TextLines lines;  // as laid out once by prepare; screen, printer and PDF draw these
     int style = 0;    // index into PreparedReport::styles
     int picture = -1; // index into PreparedReport::pictures
 

@@ -1,8 +1,5 @@
 #include "reports/engine/ValueConvert.h"
 
-#include "base/DelphiFormat.h"
-#include "base/expr/FloatPattern.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -57,13 +54,22 @@ QVariant VariantFromValue(const expr::Value &v) {
     return {};
 }
 
-QString FormatValue(const expr::Value &v, QChar formatKind, const QString &format) {
+ValueFormat::ValueFormat(QChar kind, const QString &pattern) {
+    if (kind == 'N')
+        float_.emplace(pattern);
+    else if (kind == 'D')
+        dateTime_.emplace(pattern);
+}
+
+QString ValueFormat::format(const expr::Value &v) const {
     if (v.isEmpty())
         return {};
-    if (formatKind == 'N')
-        return FormatFloatPattern(format, v.toNumber());
-    if (formatKind == 'D')
-        return FormatDateTime(format, v.toDateTime());
+    if (float_)
+        return float_->format(v.toNumber());
+    if (dateTime_) {
+        const auto [date, time] = expr::DateAndTimeFromDays(v.toNumber());
+        return dateTime_->format(date, time);
+    }
     return v.toText();
 }
 

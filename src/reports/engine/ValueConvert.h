@@ -1,8 +1,12 @@
 #pragma once
 
+#include "base/DelphiFormat.h"
 #include "base/expr/ExprValue.h"
+#include "base/expr/FloatPattern.h"
 
 #include <QVariant>
+
+#include <optional>
 
 // Between database values and the expression language.
 namespace report {
@@ -15,7 +19,17 @@ expr::Value ValueFromVariant(const QVariant &v);
 // exactly; the empty value is NULL.
 QVariant VariantFromValue(const expr::Value &v);
 
-// The text printed for a value: FORMATFLOAT for 'N', FORMATDATETIME for 'D', else its own text.
-QString FormatValue(const expr::Value &v, QChar formatKind, const QString &format);
+// How a value is printed: FORMATFLOAT for 'N', FORMATDATETIME for 'D', else its own text. The
+// pattern is taken apart once, when the report is compiled.
+class ValueFormat {
+  public:
+    ValueFormat(QChar kind, const QString &pattern);
+    // Throws expr::EvalError when the value does not fit the kind.
+    QString format(const expr::Value &v) const;
+
+  private:
+    std::optional<FloatFormat> float_;
+    std::optional<DateTimeFormat> dateTime_;
+};
 
 } // namespace report
