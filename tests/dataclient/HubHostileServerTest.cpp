@@ -1,4 +1,4 @@
-// The Hub client against servers that send the design's page form, lines without end, failing
+// The Hub client against servers that send the protocol's page form, lines without end, failing
 // tag lists, and against callers who put line breaks into what is spliced into a request.
 #include "dataclient/HubWire.h"
 #include "dataclient/hubTcpClient.h"
@@ -75,7 +75,7 @@ TEST(HubPageReader, TakesExactlyCountItemsAndFailsShortPages) {
         std::vector<std::pair<int64_t, int32_t>> values;
     };
     const Case cases[] = {
-        {"3#5!A;-1;;", true, {{5, 10}, {6, -1}, {7, 0}}}, // the design's own example
+        {"3#5!A;-1;;", true, {{5, 10}, {6, -1}, {7, 0}}}, // the protocol's own example
         {"3#5!A;-1;0", true, {{5, 10}, {6, -1}, {7, 0}}}, // the last value ends the payload
         {"2#0!1;#9!-2;", true, {{0, 1}, {9, -2}}},        // ";" before the next block
         {"2#0!1#9!-2", true, {{0, 1}, {9, -2}}},          // or none

@@ -222,6 +222,13 @@ void Plant::Advance(double seconds, const QDateTime &now) {
         for (Unit &unit : units_) {
             u = &unit;
             const QString &k = unit.module.kind;
+            unit.clock += seconds;
+            if (unit.flaky) {
+                const bool down = std::fmod(unit.clock, LinkPeriodSeconds) < LinkDownSeconds;
+                set(ErrorFlag, down ? 1 : 0);
+                if (down)
+                    continue; // no exchange with the controller: nothing moves
+            }
             set(UpdateDate, date);
             set(UpdateTime, time);
             if (k == "Vantor" || k == "Standard") {
@@ -253,7 +260,7 @@ void Plant::Advance(double seconds, const QDateTime &now) {
                 halves(Bunk1High, Bunk1Low, std::llround(unit.counter));
                 halves(Bunk2High, Bunk2Low, std::llround(unit.counter2));
             } else if (k == "Counter") {
-                unit.counter += seconds * (200.0 + random->bounded(40.0));
+                unit.counter += seconds * counterRate(unit, random->bounded(1.0));
                 if (unit.counter >= 1e9)
                     unit.counter -= 1e9;
                 halves(CountHigh, CountLow, std::llround(unit.counter));

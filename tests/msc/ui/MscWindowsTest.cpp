@@ -126,7 +126,7 @@ TEST_F(MscWindows, ButtonsAndTheFirstPageFollowRightsAndConnection) {
     EXPECT_NE(dynamic_cast<TwndMscTask *>(main.pnlContainer->currentWidget()), nullptr);
     view->OnLogout();
 
-    // The design's default alias names an extra database the plant does not have.
+    // The default alias "msc" names an extra database the plant does not have.
     IniFile(ini).writeString("msc.main", "alias", "msc");
     view.reset();
     TwndMainMsc &lost = login();
