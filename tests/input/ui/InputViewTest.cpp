@@ -218,6 +218,13 @@ TEST_F(InputViewTest, TitleClicksSortTheHoursKeepingTheCurrentRowAndSums) {
     EXPECT_EQ(hours.value("DTBEG"), currentHour);
     EXPECT_EQ(grid->currentIndex().row(), hours.currentRow());
     EXPECT_EQ(view->footer()->text(3), "12");
+
+    // A count typed but not applied is written before the sort reopens the hours.
+    grid->model()->setData(grid->model()->index(0, 3), 10);
+    clickTitle(grid, 0);
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(view->footer()->text(3), "20");
+    EXPECT_EQ(rows("SELECT WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"20"});
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
 }
 
