@@ -5,15 +5,13 @@
 #include "db/DataMod.h"
 #include "db/DataSet.h"
 #include "db/DataSetReopen.h"
+#include "uikit/GridSortMarkers.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -66,8 +64,7 @@ TDictionaryGrid::TDictionaryGrid(const DictionarySpec &spec, DataSetModel *gridM
     });
     connect(acApply, &QAction::triggered, this, &TDictionaryGrid::apply);
     connect(acRefresh, &QAction::triggered, this, [this] { refresh({spec_.set}); });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TDictionaryGrid::sortByColumn);
+    EnableGridSortMarkers(grid, *model);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 if (!current.isValid() || current.row() == spec_.set->currentRow())
@@ -113,36 +110,6 @@ bool TDictionaryGrid::apply() {
 void TDictionaryGrid::refresh(const QList<DataSet *> &sets) {
     ReopenKeepingPosition(spec_.keyField, sets);
     followCurrentRow();
-}
-
-QList<SortMarker> NextSortMarkers(QList<SortMarker> markers, int column, bool addColumn) {
-    const auto it = std::find_if(markers.begin(), markers.end(),
-                                 [column](const SortMarker &m) { return m.column == column; });
-    if (addColumn) {
-        if (it == markers.end())
-            markers.append({column, false});
-        else
-            it->descending = !it->descending;
-        return markers;
-    }
-    const bool descending = it == markers.begin() && it != markers.end() && !it->descending;
-    return {SortMarker{column, descending}};
-}
-
-// A click on a title sorts by that column, a second click turns the direction; with Ctrl the
-// column joins the sort (or turns its direction there).
-void TDictionaryGrid::sortByColumn(int column) {
-    const bool addColumn = QApplication::keyboardModifiers() & Qt::ControlModifier;
-    model->setSortMarkers(NextSortMarkers(model->sortMarkers(), column, addColumn));
-    try {
-        SortDataSetByGrid(*model);
-    } catch (const Error &e) {
-        Dialogs::error(e.text());
-    }
-    const SortMarker first = model->sortMarkers().first();
-    grid->horizontalHeader()->setSortIndicatorShown(true);
-    grid->horizontalHeader()->setSortIndicator(first.column, first.descending ? Qt::DescendingOrder
-                                                                              : Qt::AscendingOrder);
 }
 
 TDictionaryForm::TDictionaryForm(Dictionary dictionary, QWidget *parent)

@@ -8,10 +8,6 @@
 
 class QAction;
 
-// The sort markers after a click on a column title: the column alone (turning its direction
-// when it already led), or with addColumn appended to the markers (turning its own direction
-// when it is already among them).
-QList<SortMarker> NextSortMarkers(QList<SortMarker> markers, int column, bool addColumn);
 class QTableView;
 class QToolBar;
 
@@ -43,7 +39,6 @@ class TDictionaryGrid : public QWidget {
     void setBlockedBy(DataSet *master) { blockedBy_ = master; }
 
   private:
-    void sortByColumn(int column);
     void followCurrentRow();
 
     DictionarySpec spec_;

@@ -9,6 +9,7 @@
 #include "input/ui/HourValuesDialog.h"
 #include "session/Session.h"
 #include "uikit/DataGridDelegates.h"
+#include "uikit/GridSortMarkers.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
 
@@ -190,6 +191,7 @@ bool TInputViewForm::OnLogin() {
         grid_->setItemDelegate(delegate);
         grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
         grid_->horizontalHeader()->setStretchLastSection(true);
+        EnableGridSortMarkers(grid_, *model_);
         for (int c : {ColBegin, ColEnd})
             grid_->setColumnWidth(c, 130);
         footer_ = new DataGridFooter(grid_, *model_);

@@ -7,9 +7,9 @@
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
 #include "reports/ReportVars.h"
+#include "uikit/GridSortMarkers.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,9 +106,7 @@ TwndReportVarsForm::TwndReportVarsForm(QWidget *parent)
                 if (current.isValid() && current.row() != set_->currentRow())
                     set_->setCurrentRow(current.row());
             });
-    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        sortBy(column, QApplication::keyboardModifiers() & Qt::ControlModifier);
-    });
+    EnableGridSortMarkers(grid, *model_);
     connect(set_.get(), &DataSet::stateChanged, this, &TwndReportVarsForm::updateActions);
     set_->open();
     updateActions();
@@ -117,23 +115,6 @@ TwndReportVarsForm::TwndReportVarsForm(QWidget *parent)
 TwndReportVarsForm::~TwndReportVarsForm() = default;
 
 void TwndReportVarsForm::updateActions() { acApply->setEnabled(set_->isEditing()); }
-
-// Clicking a title sorts by it (again: the other way); with Ctrl it joins the columns sorted.
-void TwndReportVarsForm::sortBy(int column, bool addToSort) {
-    QList<SortMarker> markers = addToSort ? model_->sortMarkers() : QList<SortMarker>{};
-    bool found = false;
-    for (SortMarker &m : markers)
-        if (m.column == column) {
-            m.descending = !m.descending;
-            found = true;
-        }
-    if (!found) {
-        const bool wasAscending = model_->sortMarkers().contains(SortMarker{column, false});
-        markers.append({column, wasAscending});
-    }
-    model_->setSortMarkers(markers);
-    SortDataSetByGrid(*set_, model_->selectSortMarkers());
-}
 
 void TwndReportVarsForm::done(int result) {
     try {

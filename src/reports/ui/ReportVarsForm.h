@@ -30,7 +30,6 @@ class TwndReportVarsForm : public QDialog {
 
   private:
     void updateActions();
-    void sortBy(int column, bool addToSort);
 
     std::unique_ptr<DataSet> set_;
     DataSetModel *model_ = nullptr;

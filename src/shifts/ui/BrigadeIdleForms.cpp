@@ -6,6 +6,7 @@
 #include "db/DataSetModel.h"
 #include "shifts/ui/ShiftWindows.h"
 #include "uikit/DataGridDelegates.h"
+#include "uikit/GridSortMarkers.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,6 +38,7 @@ QTableView *makeGrid(DataSetModel &model, QWidget *parent) {
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setStretchLastSection(true);
+    EnableGridSortMarkers(grid, model);
     // Leaving a row posts what was changed in it.
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
                      [&model](const QModelIndex &current) {

@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "session/Session.h"
 #include "tests/admin/AdminTestSupport.h"
+#include "uikit/GridSortMarkers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "input/ui/InputView.h"
 #include "db/DataSet.h"
+#include "db/DataSetModel.h"
 #include "session/Session.h"
 #include "tests/input/InputPlant.h"
 #include "uikit/DataGridDelegates.h"
@@ -9,6 +10,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -158,6 +160,71 @@ TEST_F(InputViewTest, SaveCreateAndFillTheHoursThroughTheWindow) {
     apply->click();
     EXPECT_FALSE(apply->isEnabled());
     EXPECT_EQ(rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"1800|27"});
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+}
+
+// Clicks the title of a column of the grid (with modifiers).
+void clickTitle(QTableView *grid, int column, Qt::KeyboardModifiers modifiers = {}) {
+    QHeaderView *header = grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
+}
+
+TEST_F(InputViewTest, TitleClicksSortTheHoursKeepingTheCurrentRowAndSums) {
+    ASSERT_TRUE(view->OnLogin());
+    chooseNightShift();
+    view->button("Создать")->click();
+    QTableView *grid = view->grid();
+    ASSERT_EQ(grid->model()->rowCount(), 12);
+    // Counts 0, 1, 2, 0, 1, 2, ... by hour: each count is shared by four hours.
+    for (int i = 0; i < 12; ++i) {
+        grid->model()->setData(grid->model()->index(i, 3), i % 3);
+        view->button("Применить")->click();
+    }
+    ASSERT_EQ(view->footer()->text(3), "12");
+    DataSet &hours = dm.dtsDI;
+    hours.setCurrentRow(4);
+    const QVariant currentHour = hours.value("DTBEG");
+
+    clickTitle(grid, 3);
+    QHeaderView *header = grid->horizontalHeader();
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 3);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    for (int i = 1; i < hours.rowCount(); ++i)
+        EXPECT_LE(hours.row(i - 1).value("WNUM").toInt(), hours.row(i).value("WNUM").toInt());
+    EXPECT_EQ(hours.value("DTBEG"), currentHour);
+    EXPECT_EQ(grid->currentIndex().row(), hours.currentRow());
+    EXPECT_EQ(view->footer()->text(3), "12");
+
+    // Again: the other way; Ctrl on the start column orders the hours of equal counts.
+    clickTitle(grid, 3);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    clickTitle(grid, 0, Qt::ControlModifier);
+    auto *model = qobject_cast<DataSetModel *>(grid->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->sortMarkers(), (QList<SortMarker>{{3, true}, {0, false}}));
+    EXPECT_EQ(header->sortIndicatorSection(), 3);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    ASSERT_EQ(hours.rowCount(), 12);
+    for (int i = 1; i < hours.rowCount(); ++i) {
+        const DataSetRow &a = hours.row(i - 1), &b = hours.row(i);
+        EXPECT_GE(a.value("WNUM").toInt(), b.value("WNUM").toInt()) << i;
+        if (a.value("WNUM") == b.value("WNUM")) {
+            EXPECT_LT(a.value("DTBEG").toDateTime(), b.value("DTBEG").toDateTime()) << i;
+        }
+    }
+    EXPECT_EQ(hours.value("DTBEG"), currentHour);
+    EXPECT_EQ(grid->currentIndex().row(), hours.currentRow());
+    EXPECT_EQ(view->footer()->text(3), "12");
+
+    // A count typed but not applied is written before the sort reopens the hours.
+    grid->model()->setData(grid->model()->index(0, 3), 10);
+    clickTitle(grid, 0);
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(view->footer()->text(3), "20");
+    EXPECT_EQ(rows("SELECT WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"20"});
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
 }
 

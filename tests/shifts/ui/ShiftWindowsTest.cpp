@@ -6,6 +6,7 @@
 #include "tests/shifts/ShiftsPlant.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -111,6 +112,25 @@ TEST_F(ShiftWindowsTest, BrigadeAndIdleWindowsShowTheirRows) {
     TIdleCommentsForm idle;
     EXPECT_EQ(idle.minimumWidth(), 450);
     EXPECT_EQ(idle.grid()->model()->rowCount(), 0);
+}
+
+TEST_F(ShiftWindowsTest, BrigadeTitleClicksSortTheShifts) {
+    exec("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, WNUM) VALUES "
+         "(1, 11, 202401151, '2024-01-15 08:00', '2024-01-15 19:59', 0, 0)");
+    exec("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, WNUM) VALUES "
+         "(1, 12, 202401152, '2024-01-15 20:00', '2024-01-16 07:59', 0, 0)");
+    TBrigadeShiftsForm brigades;
+    QAbstractItemModel *model = brigades.grid()->model();
+    QHeaderView *header = brigades.grid()->horizontalHeader();
+    ASSERT_EQ(model->rowCount(), 2);
+    emit header->sectionClicked(2);
+    emit header->sectionClicked(2);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(model->index(0, 2).data().toInt(), 2);
+    EXPECT_EQ(model->index(1, 2).data().toInt(), 1);
+    brigades.reject();
 }
 
 } // namespace
