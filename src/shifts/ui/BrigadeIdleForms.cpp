@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "db/DataMod.h"
 #include "db/DataSetModel.h"
+#include "session/Session.h"
 #include "shifts/ui/ShiftWindows.h"
 #include "uikit/DataGridDelegates.h"
 #include "uikit/GridSortMarkers.h"
@@ -194,6 +195,9 @@ void ShowBrigadeShiftsWindow(QWidget *parent) {
 }
 
 void ShowIdleCommentsWindow(QWidget *parent) {
+    // A database without STATIDLE has no idle periods to comment.
+    if (!session().HasIdleTable)
+        return;
     TIdleCommentsForm form(parent);
     form.exec();
 }

@@ -1,16 +1,20 @@
+#include "shifts/ui/ShiftWindows.h"
 #include "db/DataMod.h"
 #include "db/DataSet.h"
+#include "session/Session.h"
 #include "shifts/ShiftSchedules.h"
 #include "shifts/ui/BrigadeIdleForms.h"
 #include "shifts/ui/ShiftsForm.h"
 #include "tests/shifts/ShiftsPlant.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -112,6 +116,26 @@ TEST_F(ShiftWindowsTest, BrigadeAndIdleWindowsShowTheirRows) {
     TIdleCommentsForm idle;
     EXPECT_EQ(idle.minimumWidth(), 450);
     EXPECT_EQ(idle.grid()->model()->rowCount(), 0);
+}
+
+TEST_F(ShiftWindowsTest, IdleWindowOpensOnlyWithTheIdleTable) {
+    int shown = 0;
+    const auto closeWhenShown = [&] {
+        QTimer::singleShot(50, [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++shown;
+                dialog->reject();
+            }
+        });
+    };
+    for (bool hasTable : {false, true}) {
+        session().HasIdleTable = hasTable;
+        closeWhenShown();
+        ShowIdleCommentsWindow(nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(shown, hasTable ? 1 : 0);
+    }
+    session().HasIdleTable = false;
 }
 
 TEST_F(ShiftWindowsTest, BrigadeTitleClicksSortTheShifts) {
