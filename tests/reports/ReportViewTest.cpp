@@ -1,6 +1,7 @@
 // The "Отчеты" mode under the offscreen platform against the demo plant: the tree, loading a
 // report with its parameter panel, refreshing into the preview, and the panel's own behaviour.
 #include "tests/params/PlantSession.h"
+#include "tests/support/WidgetTests.h"
 
 #include "base/StatusText.h"
 #include "db/DataSet.h"
@@ -29,22 +30,8 @@
 
 namespace {
 
-class GuiEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_reports_ui";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-
 [[maybe_unused]] testing::Environment *const environment =
-    testing::AddGlobalTestEnvironment(new GuiEnvironment);
+    testing::AddGlobalTestEnvironment(new QApplicationEnvironment("test_reports_ui"));
 
 QStringList treeLines(QTreeWidgetItem *item, int depth = 0) {
     QStringList lines{QString(depth * 2, ' ') + item->text(0)};
@@ -287,21 +274,6 @@ TEST_F(ReportView, VariablesWindowEditsTheTableAndReloadsTheVariablesOnClose) {
 
 namespace {
 
-// Runs action on the next modal dialog once it is shown.
-void onNextModal(std::function<void(QDialog *)> action) {
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
-}
-
 QStringList rowsOf(const TParamsFrame &frame) {
     QStringList rows;
     for (int i = 0; i < frame.lvParams->topLevelItemCount(); ++i) {
@@ -324,7 +296,7 @@ TEST_F(ReportView, ParameterListEditorMovesAddsAndDeletesRows) {
     frame.moveRow(-1); // at the top: nothing
     EXPECT_EQ(frame.paramList(), "EDIT A {LABEL=a}\r\nCOMBOBOX B {ADD=x}\r\nTEST  TEST T\r\n");
 
-    onNextModal([](QDialog *d) {
+    OnNextModal([](QDialog *d) {
         auto *form = qobject_cast<TParamPropForm *>(d);
         ASSERT_TRUE(form);
         EXPECT_EQ(form->windowTitle(), "Параметр");

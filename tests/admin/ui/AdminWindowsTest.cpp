@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "session/Session.h"
 #include "tests/admin/AdminTestSupport.h"
+#include "tests/support/WidgetTests.h"
 #include "uikit/GridSortMarkers.h"
 
 #include <QAction>
@@ -27,37 +28,8 @@
 
 namespace {
 
-class AppEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_admin_ui";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-
 [[maybe_unused]] testing::Environment *const environment =
-    testing::AddGlobalTestEnvironment(new AppEnvironment);
-
-// Runs action on the next modal dialog as soon as it shows.
-void OnNextModal(std::function<void(QDialog *)> action) {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
-}
+    testing::AddGlobalTestEnvironment(new QApplicationEnvironment("test_admin_ui"));
 
 int indexOfText(QComboBox *box, const QString &text) { return box->findText(text); }
 

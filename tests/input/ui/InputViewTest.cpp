@@ -3,6 +3,7 @@
 #include "db/DataSetModel.h"
 #include "session/Session.h"
 #include "tests/input/InputPlant.h"
+#include "tests/support/WidgetTests.h"
 #include "uikit/DataGridDelegates.h"
 
 #include <QApplication>
@@ -22,37 +23,8 @@
 
 namespace {
 
-class QtEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_input_ui";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-
 [[maybe_unused]] testing::Environment *const environment =
-    testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// Runs action on the next modal dialog once it is shown.
-void onNextModal(std::function<void(QDialog *)> action) {
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
-}
+    testing::AddGlobalTestEnvironment(new QApplicationEnvironment("test_input_ui"));
 
 class InputViewTest : public InputPlant {
   protected:
@@ -134,7 +106,7 @@ TEST_F(InputViewTest, SaveCreateAndFillTheHoursThroughTheWindow) {
     EXPECT_EQ(view->kgEdit()->text(), "0");
 
     // "Ввод данных": 1.5 kg and 2 weighings every hour, remembered for the module.
-    onNextModal([](QDialog *dialog) {
+    OnNextModal([](QDialog *dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Данные за час работы");
         dialog->findChild<QDoubleSpinBox *>()->setValue(1.5);
         dialog->findChild<QSpinBox *>()->setValue(2);

@@ -1,4 +1,5 @@
 #include "tests/msc/db/MscDemoDb.h"
+#include "tests/support/WidgetTests.h"
 
 #include "base/IniFile.h"
 #include "db/Fb.h"
@@ -52,21 +53,6 @@ class WindowsEnvironment : public testing::Environment {
 
 [[maybe_unused]] testing::Environment *const environment =
     testing::AddGlobalTestEnvironment(new WindowsEnvironment);
-
-// Runs action on the next modal dialog as soon as it is shown.
-void OnNextModal(std::function<void(QDialog *)> action) {
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
-}
 
 QStringList captions(const QTreeWidget *list) {
     QStringList out;

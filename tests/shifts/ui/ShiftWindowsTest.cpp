@@ -6,6 +6,7 @@
 #include "shifts/ui/BrigadeIdleForms.h"
 #include "shifts/ui/ShiftsForm.h"
 #include "tests/shifts/ShiftsPlant.h"
+#include "tests/support/WidgetTests.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,22 +20,8 @@
 
 namespace {
 
-class QtEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_shifts_ui";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-
 [[maybe_unused]] testing::Environment *const environment =
-    testing::AddGlobalTestEnvironment(new QtEnvironment);
+    testing::AddGlobalTestEnvironment(new QApplicationEnvironment("test_shifts_ui"));
 
 class ShiftWindowsTest : public ShiftsPlant {
   protected:
