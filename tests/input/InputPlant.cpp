@@ -4,6 +4,7 @@
 #include "db/TransactionParams.h"
 #include "db/schema/PlantSchema.h"
 #include "session/Session.h"
+#include "tests/support/QueryRows.h"
 
 std::unique_ptr<QTemporaryDir> InputPlant::folder_;
 
@@ -85,22 +86,5 @@ QVariant InputPlant::scalar(const QString &sql, const QVariantList &params) {
 }
 
 QStringList InputPlant::rows(const QString &sql) {
-    fb::Transaction trn(dm.pFIBDb, trnparams::readCommitted());
-    trn.start();
-    fb::Statement st(trn, sql);
-    st.execute();
-    QStringList out;
-    while (st.fetch()) {
-        QStringList cells;
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QVariant v = st.value(i);
-            cells << (v.isNull() ? QStringLiteral("-")
-                      : v.typeId() == QMetaType::QDateTime
-                          ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"))
-                          : v.toString());
-        }
-        out << cells.join(u'|');
-    }
-    trn.commit();
-    return out;
+    return QueryRows(dm.pFIBDb, sql, {}, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
 }

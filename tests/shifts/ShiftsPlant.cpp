@@ -2,6 +2,7 @@
 
 #include "db/TransactionParams.h"
 #include "db/schema/PlantSchema.h"
+#include "tests/support/QueryRows.h"
 
 #include <QDateTime>
 
@@ -47,24 +48,5 @@ void ShiftsPlant::exec(const QString &sql, const QVariantList &params) {
 }
 
 QStringList ShiftsPlant::rows(const QString &sql, const QVariantList &params) {
-    fb::Transaction trn(db, trnparams::readCommitted());
-    trn.start();
-    fb::Statement st(trn, sql);
-    for (int i = 0; i < params.size(); ++i)
-        st.setParam(i, params[i]);
-    st.execute();
-    QStringList out;
-    while (st.fetch()) {
-        QStringList cells;
-        for (int i = 0; i < st.columnCount(); ++i) {
-            const QVariant v = st.value(i);
-            cells << (v.isNull() ? QStringLiteral("-")
-                      : v.typeId() == QMetaType::QDateTime
-                          ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"))
-                          : v.toString());
-        }
-        out << cells.join(u'|');
-    }
-    trn.commit();
-    return out;
+    return QueryRows(db, sql, params, QStringLiteral("yyyy-MM-dd hh:mm"));
 }
