@@ -10,6 +10,7 @@
 #include "db/Fb.h"
 #include "db/schema/DemoPlant.h"
 #include "db/schema/PlantSchema.h"
+#include "tests/support/ScreenshotPlant.h"
 #include "uikit/WindowDialogs.h"
 
 #include <QApplication>
@@ -31,14 +32,7 @@ int main(int argc, char **argv) {
     FixDecimalPoint();
     Dialogs::install(std::make_unique<WindowDialogs>());
 
-    fb::ConnectParams plant;
-    plant.database = home.filePath(QStringLiteral("plant.fdb"));
-    CreatePlantDatabase(plant);
-    {
-        fb::Database db;
-        db.attach(plant);
-        FillDemoPlant(db, QDateTime::currentDateTime(), 2);
-    }
+    const fb::ConnectParams plant = CreateScreenshotPlant(home);
     IniFile ini(home.filePath(QStringLiteral("gravolt.ini")));
     ini.writeString(QStringLiteral("Main"), QStringLiteral("DBName"), plant.database);
     ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Width"), 1100);
@@ -51,16 +45,7 @@ int main(int argc, char **argv) {
     setDm(&dataModule);
     form.show();
 
-    QTimer login;
-    QObject::connect(&login, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<TUserLoginForm *>(QApplication::activeModalWidget())) {
-            login.stop();
-            dialog->cbUser->setCurrentIndex(dialog->cbUser->findText(QStringLiteral("Supervisor")));
-            dialog->btOk->click();
-        }
-    });
-    login.start(20);
-    QTimer::singleShot(300, &form, [&] { form.acConnect->trigger(); });
+    LogInAsSupervisorSoon(form);
     int code = 1;
     QTimer::singleShot(1500, &form, [&] {
         code = form.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;

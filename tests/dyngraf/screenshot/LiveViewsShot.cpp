@@ -16,6 +16,7 @@
 #include "plantsim/Plant.h"
 #include "plantsim/PlantDatabase.h"
 #include "plantsim/TelqoServer.h"
+#include "tests/support/ScreenshotPlant.h"
 #include "uikit/WindowDialogs.h"
 
 #include <QApplication>
@@ -40,14 +41,7 @@ int main(int argc, char **argv) {
     Dialogs::install(std::make_unique<WindowDialogs>());
     const int seconds = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 40;
 
-    fb::ConnectParams plant;
-    plant.database = home.filePath(QStringLiteral("plant.fdb"));
-    CreatePlantDatabase(plant);
-    {
-        fb::Database db;
-        db.attach(plant);
-        FillDemoPlant(db, QDateTime::currentDateTime(), 2);
-    }
+    const fb::ConnectParams plant = CreateScreenshotPlant(home);
 
     TagStore store;
     ServerFaults faults;
@@ -74,16 +68,7 @@ int main(int argc, char **argv) {
     setDm(&dataModule);
     form.show();
 
-    QTimer login;
-    QObject::connect(&login, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<TUserLoginForm *>(QApplication::activeModalWidget())) {
-            login.stop();
-            dialog->cbUser->setCurrentIndex(dialog->cbUser->findText(QStringLiteral("Supervisor")));
-            dialog->btOk->click();
-        }
-    });
-    login.start(20);
-    QTimer::singleShot(300, &form, [&] { form.acConnect->trigger(); });
+    LogInAsSupervisorSoon(form);
 
     // Start two dosers and give one a task, then watch the first.
     auto *ctrl = static_cast<TfrmCtrlModules *>(form.view(Mode::CtrlModules));

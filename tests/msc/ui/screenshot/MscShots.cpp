@@ -13,6 +13,7 @@
 #include "msc/ui/TwndMainMsc.h"
 #include "msc/ui/TwndMscSchedule.h"
 #include "msc/ui/TwndMscTask.h"
+#include "tests/support/ScreenshotPlant.h"
 #include "uikit/WindowDialogs.h"
 
 #include <QApplication>
@@ -35,14 +36,7 @@ int main(int argc, char **argv) {
     FixDecimalPoint();
     Dialogs::install(std::make_unique<WindowDialogs>());
 
-    fb::ConnectParams plant;
-    plant.database = home.filePath(QStringLiteral("plant.fdb"));
-    CreatePlantDatabase(plant);
-    {
-        fb::Database db;
-        db.attach(plant);
-        FillDemoPlant(db, QDateTime::currentDateTime(), 2);
-    }
+    const fb::ConnectParams plant = CreateScreenshotPlant(home);
     IniFile ini(home.filePath(QStringLiteral("gravolt.ini")));
     ini.writeString(QStringLiteral("Main"), QStringLiteral("DBName"), plant.database);
     ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Width"), 1200);
@@ -60,16 +54,7 @@ int main(int argc, char **argv) {
     setDm(&dataModule);
     form.show();
 
-    QTimer login;
-    QObject::connect(&login, &QTimer::timeout, [&] {
-        if (auto *dialog = qobject_cast<TUserLoginForm *>(QApplication::activeModalWidget())) {
-            login.stop();
-            dialog->cbUser->setCurrentIndex(dialog->cbUser->findText(QStringLiteral("Supervisor")));
-            dialog->btOk->click();
-        }
-    });
-    login.start(20);
-    QTimer::singleShot(300, &form, [&] { form.acConnect->trigger(); });
+    LogInAsSupervisorSoon(form);
     int code = 1;
     TwndMainMsc *msc = nullptr;
     QTimer::singleShot(1500, &form, [&] {
