@@ -400,6 +400,12 @@ class Preparer {
     }
 
     void printBand(const Band &band) {
+        constexpr int BandsBetweenAsks = 64;
+        if (report_.progress() && ++bandsSinceAsk_ >= BandsBetweenAsks) {
+            bandsSinceAsk_ = 0;
+            if (!report_.progress()())
+                throw PrepareCancelled();
+        }
         if (band.startNewPage && band.kind != BandKind::GroupHeader)
             flow_->breakPage();
         const Band *saved = printing_;
@@ -601,10 +607,17 @@ class Preparer {
             throw PrepareError(
                 QStringLiteral("Data source %1: no connection %2").arg(s.name, s.connection));
         try {
-            auto fetched = std::make_unique<RowSet>(FetchRows(*db, s.sql, [&](const QString &name) {
-                return paramValue(s, name, masterRow ? &master_ : nullptr);
-            }));
-            return *cache_.emplace(key, std::move(fetched)).first->second;
+            auto fetched = FetchRows(
+                *db, s.sql,
+                [&](const QString &name) {
+                    return paramValue(s, name, masterRow ? &master_ : nullptr);
+                },
+                report_.progress());
+            if (!fetched)
+                throw PrepareCancelled();
+            auto &cached = cache_[key];
+            cached = std::make_unique<RowSet>(std::move(*fetched));
+            return *cached;
         } catch (const PrepareError &) {
             throw;
         } catch (const Error &e) {
@@ -639,6 +652,7 @@ class Preparer {
     QHash<QString, Binding> bindings_;
     bool usesTotalPages_ = false;
     int totalPages_ = 0;
+    int bandsSinceAsk_ = 0;
 
     const ReportPage *page_ = nullptr;
     PageFlow *flow_ = nullptr;
