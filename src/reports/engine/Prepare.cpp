@@ -432,7 +432,7 @@ class Preparer {
             p.style = co.style;
             p.picture = co.picture;
             if (o.kind == ObjectKind::Text) {
-                p.text = text(co, band);
+                p.text = text(co, band, p.value);
                 p.lines =
                     co.text.isConstant() ? co.lines : LayoutLines(p.text, o.style, o.rect.width());
                 if (o.stretch) {
@@ -450,10 +450,12 @@ class Preparer {
         return co.text.parts.empty() ? QString() : co.text.parts[0].text;
     }
 
-    QString text(const CompiledObject &co, const Band &band) {
+    // A text that is wholly one expression also gives its value to `value`.
+    QString text(const CompiledObject &co, const Band &band, CellValue &value) {
         if (co.text.isConstant())
             return constantText(co);
         object_ = &co;
+        const bool single = co.parts.size() == 1;
         QString result;
         if (co.parts.size() > 1)
             result.reserve(64);
@@ -465,6 +467,8 @@ class Preparer {
             const expr::Value v = evaluate(*part.expression, band);
             try {
                 result += part.format->format(v);
+                if (single)
+                    value = part.format->cellValue(v);
             } catch (const expr::EvalError &e) {
                 throw PrepareError(QStringLiteral("Band %1, [%2]: %3")
                                        .arg(bandTitle(band), part.expression->text, e.text()));
