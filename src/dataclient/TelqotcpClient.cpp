@@ -24,7 +24,7 @@ enum Code {
 
 constexpr size_t PrefetchAhead = 8;
 
-// The type word and value slot of a tag lie in its first two cache lines.
+// The type word, value slots and write flag of a tag lie in its first two cache lines.
 void PrefetchTag(const TTagRW *tag) {
     const char *bytes = reinterpret_cast<const char *>(tag);
     __builtin_prefetch(bytes, 1);
@@ -218,9 +218,12 @@ void TTelqotcpClient::Poll() {
 
 void TTelqotcpClient::WritePass() {
     changed_.clear();
-    for (size_t i = 0; i < index_.size(); ++i)
+    for (size_t i = 0; i < index_.size(); ++i) {
+        if (i + PrefetchAhead < index_.size())
+            PrefetchTag(index_[i + PrefetchAhead]);
         if (index_[i]->FetchWrite())
             changed_.push_back(static_cast<int>(i));
+    }
     size_t k = 0;
     while (k < changed_.size()) {
         BeginMessage(WriteCode);
