@@ -138,6 +138,8 @@ double Plant::counterRate(const Unit &u, double noise) {
 }
 
 void Plant::onWrite(const QString &name, int32_t value) {
+    if (writeHook_ && writeHook_(name, value))
+        return;
     // A command register takes Start (1) or Stop (2) and is cleared, as the controllers do.
     const QString prefix = name.section(QLatin1Char('.'), 0, -2);
     const QString reg = name.section(QLatin1Char('.'), -1);

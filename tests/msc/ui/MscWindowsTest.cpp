@@ -3,6 +3,7 @@
 
 #include "base/IniFile.h"
 #include "db/Fb.h"
+#include "msc/ui/MscDurationFields.h"
 #include "msc/ui/MscFilterField.h"
 #include "msc/ui/MscListView.h"
 #include "msc/ui/TwndMainMsc.h"
@@ -213,12 +214,12 @@ TEST_F(MscWindows, SchedulesPageEditsSchedulesTimetablesAndLinks) {
     OnNextModal([](QDialog *d) {
         auto *dialog = static_cast<TwndMscScheduleProp *>(d);
         EXPECT_FALSE(dialog->btOk->isEnabled());
-        EXPECT_EQ(dialog->edDurMinutes->value(), 10);
-        EXPECT_EQ(dialog->edExpHours->value(), 1);
+        EXPECT_EQ(dialog->edDuration->mins->value(), 10);
+        EXPECT_EQ(dialog->edExpire->hours->value(), 1);
         dialog->edDescr->setText("Чистка циклона");
-        dialog->edDurHours->setValue(2); // expire follows up to the duration
-        EXPECT_EQ(dialog->edExpHours->value(), 2);
-        EXPECT_EQ(dialog->edExpMinutes->value(), 10);
+        dialog->edDuration->hours->setValue(2); // expire follows up to the duration
+        EXPECT_EQ(dialog->edExpire->hours->value(), 2);
+        EXPECT_EQ(dialog->edExpire->mins->value(), 10);
         dialog->btOk->click();
     });
     page->btAddScheduleClick();
