@@ -29,8 +29,8 @@ QString TaskTimeText(const QDateTime &moment);
 
 struct TaskFilters {
     QDate from, to;
-    MscFilter reader;
-    MscFilter person;
+    MscFilter reader = {};
+    MscFilter person = {};
     int status = -1; // -1: any
 };
 
@@ -90,8 +90,8 @@ int TaskNumber(const QString &text);
 
 struct JournalFilters {
     QDate from, to;
-    MscFilter reader;
-    MscFilter person;
+    MscFilter reader = {};
+    MscFilter person = {};
     bool unboundCards = false;
 };
 
