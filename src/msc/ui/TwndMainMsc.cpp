@@ -1,5 +1,6 @@
 #include "msc/ui/TwndMainMsc.h"
 
+#include "base/ProgramFolder.h"
 #include "dataclient/hubTcpClient.h"
 #include "db/DataMod.h"
 #include "db/schema/Rights.h"
@@ -30,6 +31,8 @@ TwndMainMsc::TwndMainMsc(const QString &iniPath, QWidget *parent)
     : QWidget(parent), iniPath_(iniPath), dmMsc_(std::make_unique<TdmMsc>(dm())),
       hubClient_(std::make_unique<ThubTcpClient>()) {
     hubClient_->LoadSettings(iniPath_, QLatin1String(kMscHubSection));
+    // The view's tag-list cache stays apart from the live views' client and the working folder.
+    hubClient_->Module().CacheFolder = ProgramPath(QStringLiteral("TempFiles/msc"));
     settings.Read(iniPath_);
 
     auto *left = new QFrame(this);
