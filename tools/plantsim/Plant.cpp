@@ -113,7 +113,8 @@ void Plant::AddModule(const Module &module) {
                               "rec0.code1", "rec0.code2"})
             put(p + t, 0);
         put(p + "SYSTEM.NetAddr", 1 + static_cast<int>(units_.size()));
-        put(p + "State", 1);
+        put(p + "SYSTEM.ErrorFlag", 0);
+        put(p + "State", 0); // no fault
         put(p + "SvrLive", 1);
     }
     u.regs = registersOf(u);

@@ -48,6 +48,7 @@ TwndMscPersonal::TwndMscPersonal(TwndMainMsc &main, QWidget *parent) : MscPage(m
     split->addWidget(lvPersons);
     split->addWidget(lvCards);
     split->setStretchFactor(0, 1);
+    split->setSizes({160, 700, 400});
     split->setStretchFactor(1, 2);
     split->setStretchFactor(2, 1);
     auto *layout = new QVBoxLayout(this);

@@ -34,7 +34,7 @@ TwndMscReader::TwndMscReader(TwndMainMsc &main, QWidget *parent) : MscPage(main,
                              QStringLiteral("Архивация"), QStringLiteral("Связь")},
                             this);
     lvReaders->setColumnWidth(0, 220);
-    lvReaders->setColumnWidth(ColType, 110);
+    lvReaders->setColumnWidth(ColType, 130);
     lvReaders->setColumnWidth(ColIdname, 130);
     for (int c = ColLive; c < ColLive + 4; ++c)
         lvReaders->setColumnWidth(c, 90);
@@ -57,6 +57,7 @@ TwndMscReader::TwndMscReader(TwndMainMsc &main, QWidget *parent) : MscPage(main,
     split->addWidget(groups->lvGroups);
     split->addWidget(lvReaders);
     split->setStretchFactor(0, 1);
+    split->setSizes({160, 1200});
     split->setStretchFactor(1, 4);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(toolbar);

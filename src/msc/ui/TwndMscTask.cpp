@@ -252,7 +252,7 @@ void TwndMscTask::showDetails(const QTreeWidgetItem *item) {
     mmDescr->setPlainText(id > 0 ? CellOf(item, col(TaskDescr)) : QString());
     const bool done = status == TaskDone || status == TaskDoneLate;
     edPerformer->setText(done ? CellOf(item, col(TaskPerson)) : QString());
-    edRegistered->setText(done ? CellOf(item, col(TaskRegistered)) : QString());
+    edRegistered->setText(done ? shownStamp(CellOf(item, col(TaskRegistered))) : QString());
     edDelay->setText(status == TaskDoneLate ? CellOf(item, col(TaskDelay)) : QString());
     for (QWidget *w : {static_cast<QWidget *>(lbPerformer), static_cast<QWidget *>(edPerformer),
                        static_cast<QWidget *>(lbRegistered), static_cast<QWidget *>(edRegistered)})

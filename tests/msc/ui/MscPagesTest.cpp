@@ -78,7 +78,7 @@ TEST_F(MscPages, TasksPageDetailsStatusFilterAndFind) {
     EXPECT_FALSE(page->lbDelay->isHidden());
     EXPECT_EQ(page->edDelay->text(), "20");
     EXPECT_EQ(page->edPerformer->text(), "Иванов Иван Иванович");
-    EXPECT_EQ(page->edRegistered->text(), "2026.02.25 09:35:00");
+    EXPECT_EQ(page->edRegistered->text(), "25.02.2026  09:35");
     EXPECT_EQ(page->edEnd->text(), "25.02.2026  09:15");
     EXPECT_EQ(page->edBegin->text(), "25.02.2026  09:00");
 
