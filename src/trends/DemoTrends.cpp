@@ -40,7 +40,7 @@ TTrendSeriesRec series(const char *name, TrendColour colour, qint32 size, const 
     return {QString::fromUtf8(name), colour, size, sql};
 }
 
-const QString kNavigator = QStringLiteral("TREND_NAVIGATOR DT\r\n");
+const QString kNavigator = QStringLiteral("TREND_NAVIGATOR DT {FORMAT=yyyy.mm.dd hh:nn:ss}\r\n");
 
 } // namespace
 
