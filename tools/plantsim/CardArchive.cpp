@@ -4,6 +4,8 @@
 #include "db/Fb.h"
 #include "db/TransactionParams.h"
 #include "db/TransactionScope.h"
+#include "plantsim/Plant.h"
+#include "plantsim/TagStore.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -173,6 +175,19 @@ void CardArchive::Present(const QString &idname, int cardId) {
         presented_.emplace_back(idname, cardId);
     }
     wake_.notify_all();
+}
+
+void CardArchive::AddControlTags(TagStore &store, Plant &plant, const QStringList &readerIdnames) {
+    static const QString suffix = QStringLiteral(".test.card");
+    for (const QString &idname : readerIdnames)
+        store.Put(idname + suffix, 2, 0);
+    plant.SetWriteHook([this](const QString &name, int32_t value) {
+        if (!name.endsWith(suffix))
+            return false;
+        if (value > 0)
+            Present(name.chopped(suffix.size()), value);
+        return true;
+    });
 }
 
 void CardArchive::Run(int everyMs, bool simulate) {

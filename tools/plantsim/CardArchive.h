@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <deque>
@@ -10,6 +11,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+class Plant;
+class TagStore;
 
 namespace fb {
 class Database;
@@ -52,6 +56,9 @@ class CardArchive {
     // Queues a card presented now at the reader named `idname` on the data server (the
     // control tag "<idname>.test.card" and the command line use it).
     void Present(const QString &idname, int cardId);
+    // Gives each reader of the plant the control tag "<idname>.test.card": a client writing a
+    // card id to it presents that card at the reader. Before the servers start.
+    void AddControlTags(TagStore &store, Plant &plant, const QStringList &readerIdnames);
 
   private:
     QString table(const char *name) const;
