@@ -408,6 +408,8 @@ TEST_F(MscPages, ReportsPreviewTheTemplateWithQuotedInfo) {
         EXPECT_TRUE(preview->find("Котельная O'Neil"));
         EXPECT_TRUE(preview->find("Корм'Плюс"));
         EXPECT_TRUE(preview->find("Проверка давления в котле"));
+        EXPECT_TRUE(preview->find("02.03.2026 11:30"));
+        EXPECT_FALSE(preview->find("1899")); // no completion date
         shown = true;
         d->reject();
     });
