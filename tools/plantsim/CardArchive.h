@@ -26,7 +26,8 @@ struct ConnectParams;
 // once it runs).
 class CardArchive {
   public:
-    // Throws DbError, or Error for a prefix that is not a plain identifier.
+    // Attaches at once and again whenever needed after Release. Throws DbError, or Error for a
+    // prefix that is not a plain identifier.
     CardArchive(const fb::ConnectParams &params, const QString &prefix);
     ~CardArchive();
     CardArchive(const CardArchive &) = delete;
@@ -60,11 +61,16 @@ class CardArchive {
     // card id to it presents that card at the reader. Before the servers start.
     void AddControlTags(TagStore &store, Plant &plant, const QStringList &readerIdnames);
 
+    // Detaches until the next statement; the worker does so after each cycle.
+    void Release();
+
   private:
+    fb::Database &db();
     QString table(const char *name) const;
     void work(int everyMs, bool simulate);
 
     std::unique_ptr<fb::Database> db_;
+    std::unique_ptr<fb::ConnectParams> params_;
     QString prefix_;
     std::thread worker_;
     std::mutex lock_;

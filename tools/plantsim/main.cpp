@@ -116,7 +116,7 @@ int main(int argc, char **argv) {
                 archive->Present(idname, card);
             }
             const int every = parser.value(cardEvery).toInt();
-            archive->Run(every > 0 ? every * 1000 : 1000, every > 0);
+            archive->Run(every > 0 ? every * 1000 : 60000, every > 0);
         }
         plant.Run(200);
 
