@@ -36,10 +36,10 @@ namespace {
 
 QDate march(int day) { return QDate(2026, 3, day); }
 
-bool waitFor(const std::function<bool()> &done) {
+bool waitFor(const std::function<bool()> &done, int ms = 5000) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000)
+    while (!done() && clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
@@ -292,6 +292,16 @@ TEST_F(MscPages, ReadersPageLiveCellsAndDiscoveryFromTheHubServer) {
     EXPECT_EQ(cells(row(3), 3, 4), (QStringList{"7", "ошибка", "ок", "ок"}));
     EXPECT_EQ(cells(row(4), 3, 4), (QStringList{"-", "ок", "-", "-"}));
     EXPECT_EQ(cells(row(6), 3, 4), (QStringList{"-", "-", "-", "-"}));
+
+    // The page's timer refreshes the cells only while the page is the one shown.
+    static_cast<MscModeView *>(view.get())->panel()->show();
+    store.SetValue("KST01.SYSTEM.NetAddr", 8);
+    EXPECT_TRUE(waitFor([&] { return row(3)->text(3).trimmed() == "8"; }));
+    main.ShowPage(TwndMainMsc::Tasks);
+    store.SetValue("KST01.SYSTEM.NetAddr", 9);
+    EXPECT_FALSE(waitFor([&] { return row(3)->text(3).trimmed() == "9"; }, 2500));
+    main.ShowPage(TwndMainMsc::Readers);
+    EXPECT_EQ(row(3)->text(3).trimmed(), "9"); // a show reloads the page and its cells
 
     OnNextModal([](QDialog *d) {
         auto *dialog = static_cast<TwndMscReaderProp *>(d);
