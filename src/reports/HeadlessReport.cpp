@@ -11,6 +11,7 @@
 #include "reports/ReportVars.h"
 #include "reports/engine/PreparedFile.h"
 #include "reports/engine/ReportExport.h"
+#include "session/HeadlessSession.h"
 #include "session/Session.h"
 
 #include <QFileInfo>
@@ -45,51 +46,10 @@ int findReport(Tdm &data, const HeadlessReportRequest &r) {
 ParamValues parameterValues(int idrep, const HeadlessReportRequest &r) {
     const ParamSet params = BuildParamSet(idrep, CurrentReportParamList());
     ParamValues values = CollectParamValues(params);
-    for (const auto &[name, value] : r.params) {
-        bool declared = false;
-        for (auto &[declaredName, current] : values)
-            if (declaredName.compare(name, Qt::CaseInsensitive) == 0) {
-                current = value;
-                declared = true;
-            }
-        if (!declared)
-            throw Error(QStringLiteral("the report declares no parameter %1").arg(name));
-    }
+    if (const auto undeclared = OverrideParamValues(values, r.params))
+        throw Error(QStringLiteral("the report declares no parameter %1").arg(*undeclared));
     return values;
 }
-
-// The data module, user and global variables of the run, released whatever happens.
-class HeadlessSession {
-  public:
-    explicit HeadlessSession(const fb::ConnectParams &database) {
-        setDm(&data_);
-        data_.connect(database);
-        Session &s = session();
-        s = Session{};
-        // Scheduled reports run as the built-in administrator: every module it was granted.
-        s.CurrentUserId = SupervisorUserId;
-        s.IsConnected = true;
-        s.HasReportVarsTable = TableExists(data_.pFIBDb, QStringLiteral("REPORTVARS"));
-        LoadUserModules(data_);
-        LoadReportVars(data_);
-        data_.LoadExtraDatabases();
-    }
-    ~HeadlessSession() {
-        try {
-            data_.disconnect();
-        } catch (const Error &) {
-        }
-        session() = Session{};
-        setDm(nullptr);
-    }
-    HeadlessSession(const HeadlessSession &) = delete;
-    HeadlessSession &operator=(const HeadlessSession &) = delete;
-
-    Tdm &data() { return data_; }
-
-  private:
-    Tdm data_;
-};
 
 } // namespace
 
@@ -100,6 +60,8 @@ int RunHeadlessReport(const HeadlessReportRequest &request) {
                                    ".html .rtf .txt .frp)")
                         .arg(request.output));
     HeadlessSession run(request.database);
+    session().HasReportVarsTable = TableExists(run.data().pFIBDb, QStringLiteral("REPORTVARS"));
+    LoadReportVars(run.data());
     const int idrep = findReport(run.data(), request);
     if (!LoadReport(idrep))
         throw Error(QStringLiteral("report %1 cannot be loaded").arg(idrep));
