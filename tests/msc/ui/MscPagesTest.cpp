@@ -22,6 +22,7 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/ui/ReportPreview.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -90,8 +91,13 @@ TEST_F(MscPages, TasksPageDetailsStatusFilterAndFind) {
     EXPECT_EQ(page->lvTask->topLevelItemCount(), 4); // 14, 17, 15, 16
     EXPECT_EQ(page->cbStatus->palette().color(QPalette::Button), QColor(Qt::yellow));
 
+    // The list's pop-up menu item, also on Ctrl+F.
+    ASSERT_EQ(page->lvTask->actions().size(), 1);
+    QAction *find = page->lvTask->actions().first();
+    EXPECT_EQ(find->text(), "Найти задачу по номеру");
+    EXPECT_EQ(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     dialogs->inputAnswers.enqueue(QString("16"));
-    page->FindTask();
+    find->trigger();
     EXPECT_EQ(SelectedId(page->lvTask), 16);
     EXPECT_EQ(page->edId->text(), "16");
     dialogs->inputAnswers.enqueue(QString("13")); // cancelled: not in the list
