@@ -4,6 +4,8 @@
 #include "db/Fb.h"
 #include "db/TransactionParams.h"
 #include "db/TransactionScope.h"
+#include "plantsim/Plant.h"
+#include "plantsim/TagStore.h"
 
 #include <QRegularExpression>
 #include <QTextStream>
@@ -26,12 +28,13 @@ std::vector<int> ids(fb::Statement &q) {
 } // namespace
 
 CardArchive::CardArchive(const fb::ConnectParams &params, const QString &prefix)
-    : db_(std::make_unique<fb::Database>()), prefix_(prefix) {
+    : db_(std::make_unique<fb::Database>()), params_(std::make_unique<fb::ConnectParams>(params)),
+      prefix_(prefix) {
     // The prefix names tables, so it cannot be a statement parameter.
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
     if (!identifier.match(prefix).hasMatch())
         throw Error("Bad maintenance table prefix: " + prefix);
-    db_->attach(params);
+    db();
 }
 
 CardArchive::~CardArchive() {
@@ -42,13 +45,24 @@ CardArchive::~CardArchive() {
     wake_.notify_all();
     if (worker_.joinable())
         worker_.join();
-    db_->detach();
+    Release();
+}
+
+fb::Database &CardArchive::db() {
+    if (!db_->isAttached())
+        db_->attach(*params_);
+    return *db_;
+}
+
+void CardArchive::Release() {
+    if (db_->isAttached())
+        db_->detach();
 }
 
 QString CardArchive::table(const char *name) const { return prefix_ + u'_' + QLatin1String(name); }
 
 CardArchive::Reading CardArchive::Record(int readerId, int cardId, const QDateTime &at) {
-    fb::Transaction trn(*db_, trnparams::writeConcurrency());
+    fb::Transaction trn(db(), trnparams::writeConcurrency());
     fb::TransactionScope scope(trn);
     fb::Statement q(trn);
     Reading reading;
@@ -104,7 +118,7 @@ CardArchive::Reading CardArchive::Record(int readerId, int cardId, const QDateTi
 }
 
 int CardArchive::ExpireOverdue(const QDateTime &now) {
-    fb::Transaction trn(*db_, trnparams::writeConcurrency());
+    fb::Transaction trn(db(), trnparams::writeConcurrency());
     fb::TransactionScope scope(trn);
     fb::Statement q(trn, "UPDATE " + table("task") +
                              " SET status = 3 WHERE status = 0 AND "
@@ -117,7 +131,7 @@ int CardArchive::ExpireOverdue(const QDateTime &now) {
 }
 
 int CardArchive::ReaderId(const QString &idname) {
-    fb::Transaction trn(*db_, trnparams::readCommitted());
+    fb::Transaction trn(db(), trnparams::readCommitted());
     fb::TransactionScope scope(trn);
     fb::Statement q(trn);
     const QVariant id = q.scalar("SELECT FIRST 1 id FROM " + table("reader") +
@@ -131,7 +145,7 @@ std::optional<CardArchive::Reading> CardArchive::SimulateReading(const QDateTime
                                                                  QRandomGenerator &random) {
     int reader = 0, card = 0;
     {
-        fb::Transaction trn(*db_, trnparams::readCommitted());
+        fb::Transaction trn(db(), trnparams::readCommitted());
         fb::TransactionScope scope(trn);
         fb::Statement q(trn);
         const auto pick = [&random](const std::vector<int> &from) {
@@ -175,6 +189,19 @@ void CardArchive::Present(const QString &idname, int cardId) {
     wake_.notify_all();
 }
 
+void CardArchive::AddControlTags(TagStore &store, Plant &plant, const QStringList &readerIdnames) {
+    static const QString suffix = QStringLiteral(".test.card");
+    for (const QString &idname : readerIdnames)
+        store.Put(idname + suffix, 2, 0);
+    plant.SetWriteHook([this](const QString &name, int32_t value) {
+        if (!name.endsWith(suffix))
+            return false;
+        if (value > 0)
+            Present(name.chopped(suffix.size()), value);
+        return true;
+    });
+}
+
 void CardArchive::Run(int everyMs, bool simulate) {
     worker_ = std::thread([this, everyMs, simulate] { work(everyMs, simulate); });
 }
@@ -183,6 +210,7 @@ void CardArchive::work(int everyMs, bool simulate) {
     QTextStream err(stderr);
     QRandomGenerator random(QRandomGenerator::global()->generate());
     auto next = std::chrono::steady_clock::now();
+    bool failing = false;
     std::unique_lock<std::mutex> lock(lock_);
     while (!stop_) {
         wake_.wait_until(lock, next, [this] { return stop_ || !presented_.empty(); });
@@ -194,6 +222,8 @@ void CardArchive::work(int everyMs, bool simulate) {
         lock.unlock();
         try {
             const QDateTime now = QDateTime::currentDateTime();
+            if (!presented.empty() || due)
+                db();
             for (const auto &[idname, card] : presented) {
                 if (const int reader = ReaderId(idname))
                     Record(reader, card, now);
@@ -205,10 +235,16 @@ void CardArchive::work(int everyMs, bool simulate) {
                 if (simulate)
                     SimulateReading(now, random);
             }
+            failing = false;
         } catch (const Error &e) {
-            err << "plantsim: card archive: " << e.text() << '\n';
+            if (!failing)
+                err << "plantsim: card archive: " << e.text() << '\n';
+            failing = true;
         }
         err.flush();
+        // Another process may want the file between cycles: the embedded engine lets only one
+        // process open it at a time.
+        Release();
         lock.lock();
         if (due)
             next = std::chrono::steady_clock::now() + std::chrono::milliseconds(everyMs);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <deque>
@@ -10,6 +11,9 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+class Plant;
+class TagStore;
 
 namespace fb {
 class Database;
@@ -22,7 +26,8 @@ struct ConnectParams;
 // once it runs).
 class CardArchive {
   public:
-    // Throws DbError, or Error for a prefix that is not a plain identifier.
+    // Attaches at once and again whenever needed after Release. Throws DbError, or Error for a
+    // prefix that is not a plain identifier.
     CardArchive(const fb::ConnectParams &params, const QString &prefix);
     ~CardArchive();
     CardArchive(const CardArchive &) = delete;
@@ -52,12 +57,20 @@ class CardArchive {
     // Queues a card presented now at the reader named `idname` on the data server (the
     // control tag "<idname>.test.card" and the command line use it).
     void Present(const QString &idname, int cardId);
+    // Gives each reader of the plant the control tag "<idname>.test.card": a client writing a
+    // card id to it presents that card at the reader. Before the servers start.
+    void AddControlTags(TagStore &store, Plant &plant, const QStringList &readerIdnames);
+
+    // Detaches until the next statement; the worker does so after each cycle.
+    void Release();
 
   private:
+    fb::Database &db();
     QString table(const char *name) const;
     void work(int everyMs, bool simulate);
 
     std::unique_ptr<fb::Database> db_;
+    std::unique_ptr<fb::ConnectParams> params_;
     QString prefix_;
     std::thread worker_;
     std::mutex lock_;

@@ -103,18 +103,11 @@ int main(int argc, char **argv) {
         std::unique_ptr<CardArchive> archive;
         if (parser.isSet(database)) {
             archive = std::make_unique<CardArchive>(params, parser.value(mscPrefix));
-            // Writing a card id to "<reader>.test.card" presents that card at the reader.
+            QStringList readers;
             for (const Plant::Module &m : modules)
                 if (m.kind == QLatin1String("Reader"))
-                    store.Put(m.name + QStringLiteral(".test.card"), 2, 0);
-            plant.SetWriteHook([&archive](const QString &name, int32_t value) {
-                const QString suffix = QStringLiteral(".test.card");
-                if (!name.endsWith(suffix))
-                    return false;
-                if (value > 0)
-                    archive->Present(name.chopped(suffix.size()), value);
-                return true;
-            });
+                    readers << m.name;
+            archive->AddControlTags(store, plant, readers);
             for (const QString &request : parser.values(present)) {
                 const QString idname = request.section(QLatin1Char('='), 0, 0);
                 const int card = request.section(QLatin1Char('='), 1).toInt();
@@ -123,7 +116,7 @@ int main(int argc, char **argv) {
                 archive->Present(idname, card);
             }
             const int every = parser.value(cardEvery).toInt();
-            archive->Run(every > 0 ? every * 1000 : 1000, every > 0);
+            archive->Run(every > 0 ? every * 1000 : 60000, every > 0);
         }
         plant.Run(200);
 

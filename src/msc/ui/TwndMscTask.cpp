@@ -91,8 +91,7 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
     auto *find = new QAction(QStringLiteral("Найти задачу по номеру"), lvTask);
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    lvTask->addAction(find);
-    addAction(find);
+    lvTask->addAction(find); // the list's pop-up menu; Ctrl+F while the list has the focus
 
     pnlStatus = new QLabel(this);
     pnlStatus->setAutoFillBackground(true);

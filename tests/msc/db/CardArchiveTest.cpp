@@ -2,6 +2,11 @@
 
 #include "msc/TaskGeneration.h"
 #include "plantsim/CardArchive.h"
+#include "plantsim/Plant.h"
+#include "plantsim/TagStore.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 QDateTime on4March(int hour, int minute) {
@@ -99,4 +104,24 @@ TEST_F(CardArchiveTest, SimulatedReadingGoesToTheReaderOfADueTask) {
         if (const auto r = archive->SimulateReading(on4March(8, 15), random))
             closed = r->taskId;
     EXPECT_EQ(closed, created[8]);
+}
+
+TEST_F(CardArchiveTest, ControlTagPresentsACardAtItsReader) {
+    TagStore store;
+    Plant plant(store);
+    plant.AddModule({QStringLiteral("Reader"), QStringLiteral("KST01")});
+    archive->AddControlTags(store, plant, {QStringLiteral("KST01")});
+    archive->Run(60000, false);
+    const int before = scalar("SELECT count(*) FROM msc_input").toInt();
+
+    store.Write("KST01.State", 1); // other registers keep their plain writes
+    EXPECT_EQ(store.Value("KST01.State"), 1);
+    store.Write("KST01.test.card", 2);
+    QVariant reader;
+    for (int i = 0; i < 250 && reader.isNull(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        reader = scalar("SELECT reader_id FROM msc_input WHERE id > ? AND card_id = 2", {before});
+    }
+    EXPECT_EQ(reader.toInt(), 3);
+    EXPECT_EQ(store.Value("KST01.test.card"), 0); // taken over, not stored
 }

@@ -22,6 +22,7 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/ui/ReportPreview.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -36,10 +37,10 @@ namespace {
 
 QDate march(int day) { return QDate(2026, 3, day); }
 
-bool waitFor(const std::function<bool()> &done) {
+bool waitFor(const std::function<bool()> &done, int ms = 5000) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000)
+    while (!done() && clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
@@ -90,8 +91,13 @@ TEST_F(MscPages, TasksPageDetailsStatusFilterAndFind) {
     EXPECT_EQ(page->lvTask->topLevelItemCount(), 4); // 14, 17, 15, 16
     EXPECT_EQ(page->cbStatus->palette().color(QPalette::Button), QColor(Qt::yellow));
 
+    // The list's pop-up menu item, also on Ctrl+F.
+    ASSERT_EQ(page->lvTask->actions().size(), 1);
+    QAction *find = page->lvTask->actions().first();
+    EXPECT_EQ(find->text(), "Найти задачу по номеру");
+    EXPECT_EQ(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     dialogs->inputAnswers.enqueue(QString("16"));
-    page->FindTask();
+    find->trigger();
     EXPECT_EQ(SelectedId(page->lvTask), 16);
     EXPECT_EQ(page->edId->text(), "16");
     dialogs->inputAnswers.enqueue(QString("13")); // cancelled: not in the list
@@ -293,6 +299,16 @@ TEST_F(MscPages, ReadersPageLiveCellsAndDiscoveryFromTheHubServer) {
     EXPECT_EQ(cells(row(4), 3, 4), (QStringList{"-", "ок", "-", "-"}));
     EXPECT_EQ(cells(row(6), 3, 4), (QStringList{"-", "-", "-", "-"}));
 
+    // The page's timer refreshes the cells only while the page is the one shown.
+    static_cast<MscModeView *>(view.get())->panel()->show();
+    store.SetValue("KST01.SYSTEM.NetAddr", 8);
+    EXPECT_TRUE(waitFor([&] { return row(3)->text(3).trimmed() == "8"; }));
+    main.ShowPage(TwndMainMsc::Tasks);
+    store.SetValue("KST01.SYSTEM.NetAddr", 9);
+    EXPECT_FALSE(waitFor([&] { return row(3)->text(3).trimmed() == "9"; }, 2500));
+    main.ShowPage(TwndMainMsc::Readers);
+    EXPECT_EQ(row(3)->text(3).trimmed(), "9"); // a show reloads the page and its cells
+
     OnNextModal([](QDialog *d) {
         auto *dialog = static_cast<TwndMscReaderProp *>(d);
         EXPECT_EQ(dialog->edName->text(), "KST08");
@@ -408,6 +424,8 @@ TEST_F(MscPages, ReportsPreviewTheTemplateWithQuotedInfo) {
         EXPECT_TRUE(preview->find("Котельная O'Neil"));
         EXPECT_TRUE(preview->find("Корм'Плюс"));
         EXPECT_TRUE(preview->find("Проверка давления в котле"));
+        EXPECT_TRUE(preview->find("02.03.2026 11:30"));
+        EXPECT_FALSE(preview->find("1899")); // no completion date
         shown = true;
         d->reject();
     });

@@ -3,6 +3,7 @@
 // as cards are read.
 //
 //   xvfb-run -a msc_live_screenshot docs/maintenance-tasks.png docs/maintenance-readers.png
+//   (two more file names take the persons and journal pages too)
 #include "app/globals.h"
 #include "app/ui/main.h"
 #include "base/IniFile.h"
@@ -142,6 +143,11 @@ int main(int argc, char **argv) {
         msc->bt[TwndMainMsc::Readers]->click();
         QTimer::singleShot(2500, &form, [&] {
             code = form.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+            // The persons and journal pages too, when asked for.
+            for (int i = 3; i < argc && i < 5 && code == 0; ++i) {
+                msc->bt[i == 3 ? TwndMainMsc::Persons : TwndMainMsc::Journal]->click();
+                code = form.grab().save(QString::fromLocal8Bit(argv[i])) ? 0 : 1;
+            }
             form.close();
         });
     });
