@@ -1,17 +1,14 @@
 #include "reports/HeadlessReport.h"
-
 #include "base/Errors.h"
 #include "db/DataMod.h"
 #include "db/TransactionScope.h"
-#include "db/schema/WesDBCheck.h"
 #include "params/ParamSet.h"
+#include "reports/HeadlessSession.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportStorage.h"
 #include "reports/ReportVariables.h"
-#include "reports/ReportVars.h"
 #include "reports/engine/PreparedFile.h"
 #include "reports/engine/ReportExport.h"
-#include "session/Session.h"
 
 #include <QFileInfo>
 
@@ -57,39 +54,6 @@ ParamValues parameterValues(int idrep, const HeadlessReportRequest &r) {
     }
     return values;
 }
-
-// The data module, user and global variables of the run, released whatever happens.
-class HeadlessSession {
-  public:
-    explicit HeadlessSession(const fb::ConnectParams &database) {
-        setDm(&data_);
-        data_.connect(database);
-        Session &s = session();
-        s = Session{};
-        // Scheduled reports run as the built-in administrator: every module it was granted.
-        s.CurrentUserId = SupervisorUserId;
-        s.IsConnected = true;
-        s.HasReportVarsTable = TableExists(data_.pFIBDb, QStringLiteral("REPORTVARS"));
-        LoadUserModules(data_);
-        LoadReportVars(data_);
-        data_.LoadExtraDatabases();
-    }
-    ~HeadlessSession() {
-        try {
-            data_.disconnect();
-        } catch (const Error &) {
-        }
-        session() = Session{};
-        setDm(nullptr);
-    }
-    HeadlessSession(const HeadlessSession &) = delete;
-    HeadlessSession &operator=(const HeadlessSession &) = delete;
-
-    Tdm &data() { return data_; }
-
-  private:
-    Tdm data_;
-};
 
 } // namespace
 
