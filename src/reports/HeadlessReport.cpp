@@ -1,4 +1,5 @@
 #include "reports/HeadlessReport.h"
+
 #include "base/Errors.h"
 #include "db/DataMod.h"
 #include "db/TransactionScope.h"
