@@ -27,6 +27,7 @@ TReportsForm::TReportsForm(QString iniPath, QWidget *parent)
     lvReports->setRootIsDecorated(false);
     lvReports->header()->resizeSection(0, 50);
     lvReports->header()->resizeSection(1, 320);
+    lvReports->header()->resizeSection(2, 130);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btNew, btDelete, btExportAll})
         buttons->addWidget(b);

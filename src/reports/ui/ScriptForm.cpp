@@ -72,9 +72,12 @@ TScriptForm::TScriptForm(QWidget *parent)
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Описание"), edDescription);
     fields->addRow(QStringLiteral("Имя файла"), fileRow);
-    tvFolders->setHeaderLabels({QStringLiteral("Папка файлов обновления (экспортированных "
-                                               "репортов и трендов)")});
+    tvFolders->setHeaderHidden(true);
+    auto *folderLabel = new QLabel(QStringLiteral("Папка файлов обновления (экспортированных "
+                                                  "репортов и трендов)"));
+    folderLabel->setWordWrap(true);
     auto *folderSide = new QVBoxLayout;
+    folderSide->addWidget(folderLabel);
     folderSide->addWidget(tvFolders, 1);
     folderSide->addWidget(btGenerate);
     auto *textSide = new QVBoxLayout;

@@ -27,6 +27,7 @@ TTrendListForm::TTrendListForm(QString iniPath, QWidget *parent)
     lvTrends->setRootIsDecorated(false);
     lvTrends->header()->resizeSection(0, 50);
     lvTrends->header()->resizeSection(1, 300);
+    lvTrends->header()->resizeSection(2, 130);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btNew, btDelete, btExportAll})
         buttons->addWidget(b);

@@ -133,8 +133,8 @@ void TTrendPropForm::showDraft() {
 void TTrendPropForm::showSeriesList(int select) {
     lvSeries->clear();
     for (const TTrendSeriesRec &s : draft_.trend.series) {
-        auto *item = new QTreeWidgetItem(
-            lvSeries, {s.name, FormatTrendColour(s.color), QString::number(s.size), s.sql});
+        auto *item = new QTreeWidgetItem(lvSeries, {s.name, FormatTrendColour(s.color),
+                                                    QString::number(s.size), s.sql.simplified()});
         const QColor colour = TrendQColor(s.color);
         for (int c = 0; c < 4; ++c) {
             item->setBackground(c, colour);
