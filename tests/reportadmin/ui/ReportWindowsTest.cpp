@@ -1,6 +1,7 @@
 // The report list, the property dialog and the script window against the demo plant, offscreen.
 #include "tests/params/PlantSession.h"
 
+#include "base/IniFile.h"
 #include "reports/ReportAdmin.h"
 #include "reports/ReportCache.h"
 #include "reports/ReportHost.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -122,6 +124,31 @@ TEST_F(ReportWindows, SaveAsOntoTheCacheFileIsRefused) {
     dialogs->fileAnswers.enqueue(other);
     EXPECT_TRUE(form.saveDesigned(true));
     EXPECT_TRUE(QFile::exists(other));
+}
+
+TEST_F(ReportWindows, ExportOfAllNamesFilesLikeTheCacheAndRemembersTheFolder) {
+    executeElsewhere("DELETE FROM REPORTS WHERE FRFILE IS NULL"); // other tests' rows
+    QTemporaryDir target;
+    const QString ini = target.filePath("gravolt.ini");
+    TReportsForm form(ini);
+    dialogs->fileAnswers.enqueue(target.filePath("out/ExportAll.fri"));
+    QDir().mkpath(target.filePath("out"));
+    const QString before = QDir::currentPath();
+    form.exportAll();
+    EXPECT_EQ(QDir::currentPath(), before);
+    EXPECT_EQ(dialogs->records.first().caption, "Экспорт отчета");
+    const int first = form.lvReports->topLevelItem(0)->data(0, Qt::UserRole).toInt();
+    for (const char *ext : {".fri", ".frf", ".fr3"})
+        EXPECT_TRUE(
+            QFile::exists(target.filePath("out/" + QString::asprintf("r%.10d", first) + ext)));
+    EXPECT_EQ(QDir(target.filePath("out")).entryList(QDir::Files).size(),
+              3 * form.lvReports->topLevelItemCount());
+    EXPECT_EQ(IniFile(ini).readString("Reports", "ExportAllDir"), target.filePath("out"));
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+
+    // The next export of all starts in that folder.
+    form.exportAll();
+    EXPECT_EQ(dialogs->records.last().value, target.filePath("out") + "/ExportAll");
 }
 
 TEST_F(ReportWindows, ScriptWindowGeneratesSavesListsAndRuns) {

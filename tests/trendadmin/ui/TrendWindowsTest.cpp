@@ -1,9 +1,11 @@
 // The trend list and editor against the demo plant, offscreen with the scripted Dialogs.
 #include "tests/params/PlantSession.h"
 
+#include "base/IniFile.h"
 #include "tests/support/WidgetTests.h"
 #include "trends/TrendAdmin.h"
 #include "trends/TrendBody.h"
+#include "trends/TrendFile.h"
 #include "trends/ui/TrendLineDialog.h"
 #include "trends/ui/TrendListForm.h"
 #include "trends/ui/TrendPropAxisPage.h"
@@ -18,6 +20,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace {
@@ -143,6 +146,39 @@ TEST_F(TrendWindows, TestQueryShowsRowsOrTheServersMessage) {
     ASSERT_EQ(dialogs->messageTexts().size(), 1);
     EXPECT_TRUE(dialogs->messageTexts()[0].startsWith("Неправильный запрос!\r\r"));
     EXPECT_GT(dialogs->messageTexts()[0].size(), QString("Неправильный запрос!\r\r").size());
+}
+
+TEST_F(TrendWindows, ExportAndImportThroughTheEditorsButtonsRememberTheirFolders) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("gravolt.ini");
+    TTrendPropForm editor(-1, ini, {});
+    editor.edName->setText("Обмен\\Тренд");
+    editor.edExtraDb->setText("ARC");
+    dialogs->fileAnswers.enqueue(dir.filePath("a.trd"));
+    editor.btExport->click();
+    EXPECT_EQ(ReadTrendFile(dir.filePath("a.trd")).name, "Обмен\\Тренд");
+    EXPECT_EQ(IniFile(ini).readString("Trends", "ExportDir"), dir.path());
+    EXPECT_EQ(trendCount(), 0); // export stores nothing
+
+    TTrendPropForm other(-1, ini, {});
+    dialogs->fileAnswers.enqueue(dir.filePath("a.trd"));
+    other.btImport->click();
+    EXPECT_EQ(other.edName->text(), "Обмен\\Тренд");
+    EXPECT_EQ(other.edExtraDb->text(), "ARC");
+    EXPECT_GT(other.trendId(), 0);
+    EXPECT_TRUE(other.isVisible() || other.result() == 0); // saved without closing
+    EXPECT_EQ(IniFile(ini).readString("Trends", "ImportDir"), dir.path());
+    EXPECT_EQ(trendCount(), 1);
+
+    TTrendListForm list(ini);
+    dialogs->fileAnswers.enqueue(dir.filePath("all/ExportAll"));
+    QDir().mkpath(dir.filePath("all"));
+    list.btExportAll->click();
+    EXPECT_EQ(QDir(dir.filePath("all")).entryList(QDir::Files),
+              QStringList({TrendFileName(other.trendId())}));
+    EXPECT_EQ(dialogs->records.last().caption, "Экспорт трендов");
+    EXPECT_EQ(IniFile(ini).readString("Trends", "ExportAllDir"), dir.filePath("all"));
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
 }
 
 TEST_F(TrendWindows, DeletingTheLastRowSelectsTheOneAbove) {
