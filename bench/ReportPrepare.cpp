@@ -119,8 +119,8 @@ void FetchThroughDbLayer(benchmark::State &state) {
     RunTimes total;
     for (auto _ : state) {
         const RunTimes start = RunTimes::now();
-        const report::RowSet rows = report::FetchRows(database().db, Select, {});
-        benchmark::DoNotOptimize(rows.rows.size());
+        const auto rows = report::FetchRows(database().db, Select, {});
+        benchmark::DoNotOptimize(rows->rows.size());
         total += RunTimes::now() - start;
     }
     fetchTime = total.per(double(state.iterations()));

@@ -238,6 +238,58 @@ QString DateTimeFormat::format(QDate date, QTime time) const {
     return formatWith(tokens_->pattern, date, time);
 }
 
+QString DateTimeFormat::spreadsheetPattern() const {
+    QString out;
+    const QList<Token> &tokens = tokens_->pattern.tokens;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const Token &t = tokens[i];
+        const auto repeat = [&](char letter) { out += QString(t.width, QLatin1Char(letter)); };
+        switch (t.field) {
+        case Field::Literal:
+            // "ss.zzz": the point before the milliseconds must stay a decimal point.
+            // Separators read as themselves in a date format; "ss.zzz" keeps its decimal point.
+            for (const QChar c : t.text)
+                out += QStringLiteral(" .:-,").contains(c) ? QString(c) : SpreadsheetLiteral(c);
+            break;
+        case Field::Year:
+            repeat('y');
+            break;
+        case Field::Month:
+        case Field::MonthName:
+        case Field::Minute: // read as minutes after an hour or before seconds, as here
+            repeat('m');
+            break;
+        case Field::Day:
+        case Field::DayName:
+            repeat('d');
+            break;
+        case Field::Hour:
+            repeat('h');
+            break;
+        case Field::Second:
+            repeat('s');
+            break;
+        case Field::Milli:
+            repeat('0');
+            break;
+        case Field::AmPm:
+            out += t.text.size() == 3 ? QStringLiteral("A/P") : QStringLiteral("AM/PM");
+            break;
+        }
+    }
+    return out;
+}
+
+QString SpreadsheetLiteral(const QString &text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c != u' ')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
 QString FormatDateTime(const QString &pattern, const QDateTime &value) {
     return DateTimeFormat(pattern).format(value);
 }

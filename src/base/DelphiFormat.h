@@ -23,11 +23,18 @@ class DateTimeFormat {
     QString format(const QDateTime &value) const;
     // A wall-clock moment given by its parts; an invalid part formats as an empty text.
     QString format(QDate date, QTime time) const;
+    // The same look in a spreadsheet's number-format notation ("dd.mm.yyyy hh:mm"), for exports
+    // that write moments as date cells.
+    QString spreadsheetPattern() const;
 
   private:
     struct Tokens;
     std::shared_ptr<const Tokens> tokens_;
 };
+
+// Text copied as it stands into a spreadsheet number format: every character but the blank
+// escaped, so none of it is read as a placeholder.
+QString SpreadsheetLiteral(const QString &text);
 
 // Accepts what FormatDateTime makes for numeric patterns; month and day names are also
 // recognised. nullopt when the text does not fit the pattern or names an impossible moment.

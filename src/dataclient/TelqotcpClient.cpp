@@ -21,7 +21,16 @@ enum Code {
     AuthRequest = 7,
     AuthAnswer = 8
 };
+
+constexpr size_t PrefetchAhead = 8;
+
+// The type word, value slots and write flag of a tag lie in its first two cache lines.
+void PrefetchTag(const TTagRW *tag) {
+    const char *bytes = reinterpret_cast<const char *>(tag);
+    __builtin_prefetch(bytes, 1);
+    __builtin_prefetch(bytes + 64, 1);
 }
+} // namespace
 
 TTelqotcpClient::TTelqotcpClient() = default;
 
@@ -191,6 +200,10 @@ void TTelqotcpClient::Poll() {
             }
             TTagRW *tag =
                 p < static_cast<int>(index_.size()) ? index_[static_cast<size_t>(p)] : &spare;
+            // Pages run through the list in order, and a large list does not stay in the cache:
+            // fetch the tags a few positions ahead while this one is stored.
+            if (const size_t ahead = static_cast<size_t>(p) + PrefetchAhead; ahead < index_.size())
+                PrefetchTag(index_[ahead]);
             recv_.ReadValue(*tag);
             ++p;
         }
@@ -205,9 +218,12 @@ void TTelqotcpClient::Poll() {
 
 void TTelqotcpClient::WritePass() {
     changed_.clear();
-    for (size_t i = 0; i < index_.size(); ++i)
+    for (size_t i = 0; i < index_.size(); ++i) {
+        if (i + PrefetchAhead < index_.size())
+            PrefetchTag(index_[i + PrefetchAhead]);
         if (index_[i]->FetchWrite())
             changed_.push_back(static_cast<int>(i));
+    }
     size_t k = 0;
     while (k < changed_.size()) {
         BeginMessage(WriteCode);

@@ -9,6 +9,15 @@
 using trnparams::readCommitted;
 using trnparams::writeConcurrency;
 
+// Moving the statement prepares its last text again on the other database, where it may not
+// exist; the statement is then left unprepared for the caller's next text, which is what counts.
+static void pointQueryAt(fb::Statement &query, fb::Transaction &trn) {
+    try {
+        query.setTransaction(trn);
+    } catch (const Error &) {
+    }
+}
+
 Tdm::Tdm()
     : trnRead(pFIBDb, readCommitted()), trnWrite(pFIBDb, writeConcurrency()),
       trnChart(pFIBDb, readCommitted()), trnReadTrend(pFIBDb, readCommitted()),
@@ -90,6 +99,8 @@ void Tdm::LoadExtraDatabases() {
 
 void Tdm::FreeExtraDatabases() {
     UseMainDatabaseForQuery();
+    // The trend query may point at an extra database too.
+    UseTransactionForTrendQuery(trnReadTrend);
     for (const auto &rec : extra_) {
         rec->transaction.reset();
         try {
@@ -151,21 +162,14 @@ void Tdm::CommitExtraDatabases() {
         fb::CommitOrRollback(*rec->transaction);
 }
 
-// Moving the statement prepares its last text again on the other database, where it may not
-// exist; the statement is then left unprepared for the caller's next text, which is what counts.
-static void pointQueryAt(fb::Statement &query, fb::Transaction &trn) {
-    try {
-        query.setTransaction(trn);
-    } catch (const Error &) {
-    }
-}
-
 void Tdm::UseExtraDatabaseForQuery(const QString &alias) {
     if (TExtradataRec *rec = FindExtraDatabase(alias))
         pointQueryAt(Query, *rec->transaction);
 }
 
 void Tdm::UseMainDatabaseForQuery() { pointQueryAt(Query, trnRead); }
+
+void Tdm::UseTransactionForTrendQuery(fb::Transaction &trn) { pointQueryAt(QueryTrend, trn); }
 
 fb::Database *Tdm::findConnectionByName(const QString &name) {
     if (name.compare(QLatin1String("pFIBDb"), Qt::CaseInsensitive) == 0)

@@ -67,6 +67,8 @@ class Tdm {
     void CommitExtraDatabases();
     void UseExtraDatabaseForQuery(const QString &alias);
     void UseMainDatabaseForQuery();
+    // Points the trend query at a transaction of the main or an extra database.
+    void UseTransactionForTrendQuery(fb::Transaction &trn);
     QString ExpandDBName(const QString &name) const;
 
     const std::vector<std::unique_ptr<TExtradataRec>> &extraDatabases() const { return extra_; }

@@ -206,17 +206,18 @@ bool TdmMsc::InsertLink(const QString &table, const QString &column1, const QStr
     }
 }
 
-bool TdmMsc::change(const QString &sql, const QVariantList &params) {
+std::optional<qint64> TdmMsc::Execute(const QString &sql, const QVariantList &params) {
     try {
         fb::TransactionScope scope(WriteTransaction());
         write_->prepare(sql);
         bind(*write_, params);
         write_->execute();
+        const qint64 rows = write_->rowsAffected();
         scope.commit();
-        return true;
+        return rows;
     } catch (const Error &e) {
         Dialogs::error(e.text());
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -65,6 +65,10 @@ class TdmMsc {
     bool DeleteBefore(const QString &table, const QString &column, const QDateTime &bound);
     bool DeleteLink(const QString &table, const QString &column1, int id1, const QString &column2,
                     int id2);
+    // Runs one change of the program's own text (table names from Table()) in a write
+    // transaction of its own; the rows it touched, or nothing when it failed (the error shown,
+    // rolled back).
+    std::optional<qint64> Execute(const QString &sql, const QVariantList &params = {});
 
     // Runs a read query in the read transaction, handing over every row; false (silently,
     // rolled back) when it fails. What was handed over before the failure stays with the caller.
@@ -73,9 +77,9 @@ class TdmMsc {
               const std::function<bool(fb::Statement &)> &onRow);
 
   private:
-    // Runs one change in the write transaction of its own; on a failure rolls back and shows
-    // the error's text.
-    bool change(const QString &sql, const QVariantList &params);
+    bool change(const QString &sql, const QVariantList &params) {
+        return Execute(sql, params).has_value();
+    }
     QString checkedTable(const QString &table) const;
 
     Tdm &main_;

@@ -70,3 +70,21 @@ QString ScheduleFilterCondition(const TdmMsc &msc, const QString &scheduleId, co
                           "(f.%3 = %4 OR f.%3 IN (%5)))")
         .arg(link, scheduleId, column, id, related);
 }
+
+QString MemberFilterCondition(const TdmMsc &msc, const QString &column, const QString &entity,
+                              const MscFilter &filter) {
+    if (!filter.active())
+        return {};
+    const QString id = QString::number(filter.id);
+    if (!filter.isGroup)
+        return QStringLiteral(" AND %1 = %2").arg(column, id);
+    return QStringLiteral(" AND %1 IN (SELECT g.%2_id FROM %3 g WHERE g.%2_group_id = %4)")
+        .arg(column, entity, msc.Table(entity + QStringLiteral("group")), id);
+}
+
+QString FilterInfo(const QString &label, const MscFilter &filter, const QString &text) {
+    if (!filter.active())
+        return {};
+    return QStringLiteral(", ") + label + QStringLiteral(": ") + text.trimmed() +
+           (filter.isGroup ? QStringLiteral(" (группа)") : QString());
+}

@@ -56,3 +56,19 @@ struct MscFilter {
 // group holding it. Empty when the filter is not set.
 QString ScheduleFilterCondition(const TdmMsc &msc, const QString &scheduleId, const QString &entity,
                                 const MscFilter &filter);
+
+// A read query of a page with its parameters (the period bounds), as the lists and the reports
+// run it.
+struct MscQuery {
+    QString sql;
+    QVariantList params;
+};
+
+// The condition (starting with " AND ") that keeps rows whose `column` is the filter's entity
+// ("reader" or "person"): a group keeps its members, a single row itself. Empty when unset.
+QString MemberFilterCondition(const TdmMsc &msc, const QString &column, const QString &entity,
+                              const MscFilter &filter);
+
+// The info line's filter part of the tasks and journal reports: ", <label>: <text>" and
+// " (группа)" for a group; empty when the filter is not set.
+QString FilterInfo(const QString &label, const MscFilter &filter, const QString &text);

@@ -13,11 +13,13 @@ QStringList ParamListLines(const QString &paramList) {
     return lines;
 }
 
-ParamSet BuildParamSet(int itemId, const QString &paramList) {
+ParamSet BuildParamSet(int itemId, const QString &paramList, const ParamLogicMaker &make) {
     ParamSet params;
     for (const QString &line : ParamListLines(paramList)) {
         const ParamLine p = SplitParamLine(line);
-        auto logic = CreateParamLogic(p.keyword);
+        auto logic = make ? make(p.keyword.trimmed().toUpper()) : nullptr;
+        if (!logic)
+            logic = CreateParamLogic(p.keyword);
         logic->Setup(itemId, p.name, p.tokens);
         params.push_back(std::move(logic));
     }
@@ -34,4 +36,18 @@ ParamValues CollectParamValues(const ParamSet &params) {
     for (const auto &p : params)
         values.append({p->name(), p->GetValue()});
     return values;
+}
+
+std::optional<QString> OverrideParamValues(ParamValues &values, const ParamValues &given) {
+    for (const auto &[name, value] : given) {
+        bool declared = false;
+        for (auto &[declaredName, current] : values)
+            if (declaredName.compare(name, Qt::CaseInsensitive) == 0) {
+                current = value;
+                declared = true;
+            }
+        if (!declared)
+            return name;
+    }
+    return std::nullopt;
 }

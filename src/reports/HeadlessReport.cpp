@@ -3,13 +3,16 @@
 #include "base/Errors.h"
 #include "db/DataMod.h"
 #include "db/TransactionScope.h"
+#include "db/schema/WesDBCheck.h"
 #include "params/ParamSet.h"
-#include "reports/HeadlessSession.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportStorage.h"
 #include "reports/ReportVariables.h"
+#include "reports/ReportVars.h"
 #include "reports/engine/PreparedFile.h"
 #include "reports/engine/ReportExport.h"
+#include "session/HeadlessSession.h"
+#include "session/Session.h"
 
 #include <QFileInfo>
 
@@ -43,16 +46,8 @@ int findReport(Tdm &data, const HeadlessReportRequest &r) {
 ParamValues parameterValues(int idrep, const HeadlessReportRequest &r) {
     const ParamSet params = BuildParamSet(idrep, CurrentReportParamList());
     ParamValues values = CollectParamValues(params);
-    for (const auto &[name, value] : r.params) {
-        bool declared = false;
-        for (auto &[declaredName, current] : values)
-            if (declaredName.compare(name, Qt::CaseInsensitive) == 0) {
-                current = value;
-                declared = true;
-            }
-        if (!declared)
-            throw Error(QStringLiteral("the report declares no parameter %1").arg(name));
-    }
+    if (const auto undeclared = OverrideParamValues(values, r.params))
+        throw Error(QStringLiteral("the report declares no parameter %1").arg(*undeclared));
     return values;
 }
 
@@ -65,6 +60,8 @@ int RunHeadlessReport(const HeadlessReportRequest &request) {
                                    ".html .rtf .txt .frp)")
                         .arg(request.output));
     HeadlessSession run(request.database);
+    session().HasReportVarsTable = TableExists(run.data().pFIBDb, QStringLiteral("REPORTVARS"));
+    LoadReportVars(run.data());
     const int idrep = findReport(run.data(), request);
     if (!LoadReport(idrep))
         throw Error(QStringLiteral("report %1 cannot be loaded").arg(idrep));

@@ -3,8 +3,10 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
+#include "db/DataMod.h"
 #include "trends/TrendBody.h"
 #include "trends/TrendFile.h"
+#include "trends/TrendView.h"
 
 #include <QDir>
 
@@ -14,9 +16,8 @@ TrendDraft NewTrendDraft() {
 
 bool LoadTrendDraft(qint32 id, TrendDraft &draft) {
     try {
-        const TrendStoredRow row = ReadTrendRow(id);
-        TTrendRec trend = ParseTrendBody(row.body);
-        draft = {id, row.name, row.extraDb, std::move(trend)};
+        TrendDefinition row = ReadTrendDefinition(dm().Query, id);
+        draft = {id, row.name, row.extraDb, std::move(row.trend)};
         return true;
     } catch (const Error &e) {
         LogError(e.text());

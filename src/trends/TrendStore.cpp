@@ -6,7 +6,6 @@
 #include "db/TransactionScope.h"
 
 #include <algorithm>
-#include <optional>
 
 QList<TrendListRow> ReadTrendList() {
     QList<TrendListRow> rows;
@@ -19,19 +18,6 @@ QList<TrendListRow> ReadTrendList() {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
     return rows;
-}
-
-TrendStoredRow ReadTrendRow(qint32 id) {
-    std::optional<TrendStoredRow> row;
-    ReadQuery(dm().Query,
-              QStringLiteral("SELECT NAME, EXTRADB, BODY FROM TRENDS WHERE IDTRD=%1").arg(id),
-              [&](fb::Statement &q) {
-                  row = TrendStoredRow{q.value(0).toString(), q.value(1).toString(),
-                                       q.value(2).toString()};
-              });
-    if (!row)
-        throw Error(QStringLiteral("Trend %1 does not exist").arg(id));
-    return *row;
 }
 
 qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row) {

@@ -18,14 +18,12 @@ struct TrendListRow {
 // Every trend, sorted by name without regard to case.
 QList<TrendListRow> ReadTrendList();
 
-// What the editor loads of one trend.
+// What the editor stores of one trend (it reads through ReadTrendDefinition).
 struct TrendStoredRow {
     QString name;
     QString extraDb;
     QString body;
 };
-// Throws Error also when the trend does not exist.
-TrendStoredRow ReadTrendRow(qint32 id);
 
 // Inserts a new row (id < 0: the new key from GEN_TRENDS_ID is returned) or updates the row of
 // id; DTUPDATE becomes now in both cases. Texts reach the statement only as parameters.

@@ -137,7 +137,8 @@ TEST_F(Export, CsvIsSemicolonSeparatedWithQuoting) {
     ASSERT_GE(records.size(), 5u);
     EXPECT_EQ(records[0], QStringList({"Модуль", "Описание", "Вес, кг"}));
     EXPECT_EQ(records[1], QStringList({"VES01", "Весы \"большие\"; №1", "1234.5"}));
-    EXPECT_EQ(records[2], QStringList({"VES02", "a < b & c > d", "0.3"}));
+    EXPECT_EQ(records[2],
+              QStringList({"VES02", "a < b & c > d", "0.25"})); // the value, not its look
     for (const QStringList &r : records)
         EXPECT_EQ(r.size(), 3) << r.join('|').toStdString();
 }
@@ -174,7 +175,8 @@ TEST_F(Export, XlsxHoldsTextsAndNumbersReadByUnzip) {
     const QString sheet = ToolOutput("unzip", {"-p", path, "xl/worksheets/sheet1.xml"}, &ok);
     ASSERT_TRUE(ok);
     // 1234.5 is a number cell in the third column of the second row.
-    EXPECT_TRUE(sheet.contains("<c r=\"C2\"><v>1234.5</v></c>")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"C2\" s=\"[0-9]+\"><v>1234.5</v></c>")))
+        << sheet.toStdString();
     const QString book = ToolOutput("unzip", {"-p", path, "xl/workbook.xml"}, &ok);
     EXPECT_TRUE(book.contains("name=\"Отчет\"")) << book.toStdString();
 }

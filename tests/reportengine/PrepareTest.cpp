@@ -90,6 +90,20 @@ TEST(Prepare, BreaksPagesWithHeaderFooterPageTotalsAndTotalPages) {
     EXPECT_TRUE(p.pageLines(2).contains("120 M40 60.00"));
 }
 
+TEST(Prepare, ProgressHookIsAskedWhileLayingOutAndItsNoStopsThePrepare) {
+    Report r(groupedReport());
+    r.setDataSet("Prod", productRows(400));
+    int asked = 0;
+    r.setProgress([&] { return ++asked < 3; });
+    EXPECT_THROW(r.prepare(), PrepareCancelled);
+    EXPECT_EQ(asked, 3);
+    // A hook that lets it run changes nothing in the result.
+    r.setProgress([] { return true; });
+    const PreparedReport withHook = r.prepare();
+    r.setProgress({});
+    EXPECT_EQ(withHook.pages.size(), r.prepare().pages.size());
+}
+
 TEST(Prepare, GroupHeaderWithNewPageStartsEachGroupOnAFreshPage) {
     ReportDefinition d = groupedReport();
     d.pages[0].bands[3].startNewPage = true;

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -177,6 +178,64 @@ TEST_F(ReportView, FoldersNestAndSortAndFailuresAreShownAsTheyShould) {
     executeElsewhere("DELETE FROM USERREP WHERE IDUSER=1");
     EXPECT_FALSE(view->OnLogin());
     EXPECT_EQ(view->treeRep->topLevelItem(0)->childCount(), 0);
+}
+
+// A prepare that runs past half a second shows a box whose "Отмена" stops it: the preview keeps
+// the pages it showed and the stopped read leaves no transaction behind.
+TEST_F(ReportView, CancellingALongRefreshKeepsThePreviousPreview) {
+    const int idrep = scalarElsewhere("SELECT GEN_ID(GEN_REPORTS_ID, 1) FROM RDB$DATABASE").toInt();
+    // LINES=1 gives a page at once; LINES=1000 a million rows.
+    const QByteArray definition =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gravolt-report version=\"1\" "
+        "title=\"t\">\n <variable name=\"LINES\">1</variable>\n <datasource name=\"D\" "
+        "connection=\"pFIBDb\">WITH RECURSIVE N (I) AS "
+        "(SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I &lt; 1000) SELECT A.I "
+        "AS X FROM N A CROSS JOIN N B WHERE A.I &lt;= CAST(:LINES AS INTEGER)</datasource>\n "
+        "<page>\n  <band id=\"1\" kind=\"MasterData\" name=\"Data\" height=\"6\" "
+        "datasource=\"D\">\n   <text id=\"2\" x=\"0\" y=\"0\" width=\"30\" "
+        "height=\"6\">[X]</text>\n  </band>\n </page>\n</gravolt-report>\n";
+    executeElsewhere("INSERT INTO REPORTS (IDREP, NAME, DTUPDATE, FRFILE, PRMLIST) VALUES "
+                     "(?, 'Долгий', CURRENT_TIMESTAMP, ?, 'EDIT LINES')",
+                     {idrep, definition});
+    executeElsewhere("INSERT INTO USERREP (IDUSER, IDREP) VALUES (?, ?)",
+                     {DemoUser::Mechanic, idrep});
+    loginAs(DemoUser::Mechanic, "Механик");
+    ASSERT_TRUE(view->OnLogin());
+    showMode();
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Долгий"));
+    auto *rows = view->pnlRepPrm->findChild<TEditWesPrm *>();
+    ASSERT_TRUE(rows);
+    rows->edit()->setText("1");
+    refresh->trigger();
+    ASSERT_EQ(statuses.last(), "Ок");
+    const int shownPages = view->frPreview->pageCount();
+    ASSERT_GE(shownPages, 1);
+
+    const auto openTransactions = [] {
+        return scalarElsewhere("SELECT COUNT(*) FROM MON$TRANSACTIONS "
+                               "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+            .toInt();
+    };
+    const int transactionsBefore = openTransactions();
+    rows->edit()->setText("1000");
+    bool boxSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible()) {
+                boxSeen = true;
+                EXPECT_EQ(box->labelText(), "Формирование отчета...");
+                box->cancel();
+            }
+    });
+    poll.start(100);
+    refresh->trigger();
+    poll.stop();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_EQ(statuses.last(), "Формирование отчета отменено");
+    EXPECT_EQ(view->frPreview->pageCount(), shownPages);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    EXPECT_EQ(openTransactions(), transactionsBefore);
 }
 
 TEST_F(ReportView, PanelPlacesItsParametersAndObeysTheWholePanelTokens) {

@@ -4,6 +4,7 @@
 #include "db/schema/PlantSchema.h"
 #include "gravoltctl/Command.h"
 #include "reports/engine/SampleReports.h"
+#include "trends/DemoTrends.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +44,7 @@ int createDb(const QStringList &args) {
             db.attach(p);
             FillDemoPlant(db);
             report::InstallSampleReports(db);
+            InstallDemoTrends(db);
         }
     } catch (const Error &e) {
         err << "create-db: " << e.text() << '\n';

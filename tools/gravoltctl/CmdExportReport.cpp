@@ -2,9 +2,9 @@
 // dialog's "Экспорт" does, for moving reports between plants from a shell.
 #include "base/Errors.h"
 #include "gravoltctl/Command.h"
-#include "gravoltctl/DbArgs.h"
-#include "reports/HeadlessSession.h"
+#include "gravoltctl/ItemArgs.h"
 #include "reports/ReportAdmin.h"
+#include "session/HeadlessSession.h"
 
 #include <QTextStream>
 
@@ -14,24 +14,19 @@ constexpr const char *kUsage =
     "--db DBNAME [--user U --password P] (--id N | --name NAME) --out BASE";
 
 int exportReport(const QStringList &args) {
-    const auto a = ParseDbCommandArgs("export-report", kUsage, args,
-                                      {"--db", "--user", "--id", "--name", "--out"});
-    if (!a)
+    const auto parsed = ParseItemExportArgs("export-report", "report", kUsage, args);
+    if (!parsed)
         return 2;
+    const ItemArgs &a = *parsed;
     QTextStream err(stderr);
-    if (!NamesOneItem(*a) || a->out.isEmpty() || !a->plain.isEmpty()) {
-        err << "export-report: need one of --id and --name, and --out\nusage: gravoltctl "
-            << "export-report " << kUsage << '\n';
-        return 2;
-    }
     try {
-        HeadlessSession run(a->database);
-        int idrep = a->id;
+        HeadlessSession run(a.database);
+        int idrep = a.id;
         if (idrep == 0) {
             const QList<ReportListRow> reports = ReadReportAdminList();
-            const ReportListRow *found = FindReportByName(reports, a->name);
+            const ReportListRow *found = FindReportByName(reports, a.name);
             if (!found) {
-                err << "export-report: report \"" << a->name << "\" not found\n";
+                err << "export-report: report \"" << a.name << "\" not found\n";
                 return 1;
             }
             idrep = found->props.idrep;
@@ -43,9 +38,9 @@ int exportReport(const QStringList &args) {
             err << "export-report: report " << idrep << " not found\n";
             return 1;
         }
-        if (!ExportReport(props, a->out))
+        if (!ExportReport(props, a.output))
             return 1;
-        QTextStream(stdout) << a->out << ".fri, .frf, .fr3: " << props.name << '\n';
+        QTextStream(stdout) << a.output << ".fri, .frf, .fr3: " << props.name << '\n';
     } catch (const Error &e) {
         err << "export-report: " << e.text() << '\n';
         return 1;

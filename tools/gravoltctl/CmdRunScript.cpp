@@ -2,10 +2,10 @@
 // administrators who update many plants from a shell.
 #include "base/Errors.h"
 #include "gravoltctl/Command.h"
-#include "gravoltctl/DbArgs.h"
-#include "reports/HeadlessSession.h"
+#include "gravoltctl/ItemArgs.h"
 #include "reports/scripts/ScriptFiles.h"
 #include "reports/scripts/ScriptRunner.h"
+#include "session/HeadlessSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,30 +23,51 @@ QString scriptPath(const QString &name) {
 }
 
 int runScript(const QStringList &args) {
-    const auto a = ParseDbCommandArgs("run-script", kUsage, args, {"--db", "--user", "--home"});
-    if (!a)
-        return 2;
     QTextStream out(stdout), err(stderr);
-    if (a->plain.size() != 1) {
-        err << "run-script: need one script file\nusage: gravoltctl run-script " << kUsage << '\n';
+    auto usage = [&](const QString &why) {
+        err << "run-script: " << why << "\nusage: gravoltctl run-script " << kUsage << '\n';
         return 2;
+    };
+    ItemArgs a;
+    QString home, script;
+    for (int i = 0; i < args.size(); ++i) {
+        QString why;
+        if (args[i] == "--home" && i + 1 < args.size()) {
+            home = args[++i];
+            continue;
+        }
+        if (!args[i].startsWith("--") && script.isEmpty()) {
+            script = args[i];
+            continue;
+        }
+        const ItemArg taken = TakeItemArg(args, i, a, why);
+        if (taken == ItemArg::Bad)
+            return usage(why);
+        // Only the database arguments belong to this command.
+        if (taken == ItemArg::NotOurs || a.id != 0 || !a.name.isEmpty() || !a.output.isEmpty() ||
+            !a.params.isEmpty())
+            return usage("unexpected argument " + args[i]);
     }
-    if (!a->home.isEmpty()) {
-        if (!QFileInfo(a->home).isDir()) {
-            err << "run-script: " << a->home << " is not a folder\n";
+    if (a.database.database.isEmpty() || script.isEmpty())
+        return usage("need --db and a script file");
+    if (!a.database.database.contains(':'))
+        a.database.database = QFileInfo(a.database.database).absoluteFilePath();
+    if (!home.isEmpty()) {
+        if (!QFileInfo(home).isDir()) {
+            err << "run-script: " << home << " is not a folder\n";
             return 2;
         }
-        qputenv("GRAVOLT_HOME", QFileInfo(a->home).absoluteFilePath().toUtf8());
+        qputenv("GRAVOLT_HOME", QFileInfo(home).absoluteFilePath().toUtf8());
     }
     QString text;
     try {
-        text = ReadScriptText(scriptPath(a->plain.first()));
+        text = ReadScriptText(scriptPath(script));
     } catch (const Error &e) {
-        err << "run-script: " << a->plain.first() << ": " << e.text() << '\n';
+        err << "run-script: " << script << ": " << e.text() << '\n';
         return 1;
     }
     try {
-        HeadlessSession run(a->database);
+        HeadlessSession run(a.database);
         ScriptRunner runner(ScriptFolder(), [&](const QString &line) {
             out << line << '\n';
             out.flush();

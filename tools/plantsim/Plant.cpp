@@ -113,7 +113,8 @@ void Plant::AddModule(const Module &module) {
                               "rec0.code1", "rec0.code2"})
             put(p + t, 0);
         put(p + "SYSTEM.NetAddr", 1 + static_cast<int>(units_.size()));
-        put(p + "State", 1);
+        put(p + "SYSTEM.ErrorFlag", 0);
+        put(p + "State", 0); // no fault
         put(p + "SvrLive", 1);
     }
     u.regs = registersOf(u);
@@ -138,6 +139,8 @@ double Plant::counterRate(const Unit &u, double noise) {
 }
 
 void Plant::onWrite(const QString &name, int32_t value) {
+    if (writeHook_ && writeHook_(name, value))
+        return;
     // A command register takes Start (1) or Stop (2) and is cleared, as the controllers do.
     const QString prefix = name.section(QLatin1Char('.'), 0, -2);
     const QString reg = name.section(QLatin1Char('.'), -1);

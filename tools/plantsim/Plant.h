@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -43,6 +44,12 @@ class Plant {
 
     // Advances on its own clock every tickMs until destroyed.
     void Run(int tickMs);
+
+    // Sees every client write first; returning true takes the write over. Set before the
+    // servers start.
+    void SetWriteHook(std::function<bool(const QString &name, int32_t value)> hook) {
+        writeHook_ = std::move(hook);
+    }
 
   private:
     // The registers a unit reads or moves on its clock.
@@ -87,6 +94,7 @@ class Plant {
     void put(const QString &name, int32_t value) { store_.Put(name, 2, value); }
 
     TagStore &store_;
+    std::function<bool(const QString &name, int32_t value)> writeHook_;
     std::mutex lock_;
     std::vector<Unit> units_;
     bool extraTag_ = false;

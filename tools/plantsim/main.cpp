@@ -1,6 +1,7 @@
 // plantsim: serves the Hub text protocol and the Telqo binary protocol from one simulated plant.
 #include "base/Errors.h"
 #include "db/Fb.h"
+#include "plantsim/CardArchive.h"
 #include "plantsim/HubServer.h"
 #include "plantsim/Plant.h"
 #include "plantsim/PlantDatabase.h"
@@ -53,6 +54,14 @@ int main(int argc, char **argv) {
     const auto dbUser = option("db-user", "Database user.", "USER", "SYSDBA");
     const auto mscPrefix =
         option("msc-prefix", "Table prefix of the maintenance schema.", "PREFIX", "msc");
+    const auto cardEvery = option("card-every",
+                                  "With --db: a card reading at some reader every N seconds "
+                                  "(0: only on request).",
+                                  "N", "20");
+    const auto present = option("present",
+                                "With --db: the card with this id read at the reader with this "
+                                "name on the data server, at start (repeatable).",
+                                "IDNAME=CARDID");
     const auto pubKey =
         option("auth-pubkey", "Telqo: challenge clients with this PEM public key.", "PEM");
     const auto closeAfter = option("close-after", "Close each link after N requests.", "N");
@@ -77,11 +86,11 @@ int main(int argc, char **argv) {
         std::vector<Plant::Module> modules = Plant::DemoModules();
         if (parser.isSet(plantFile) && parser.isSet(database))
             throw Error("--plant and --db exclude each other");
+        fb::ConnectParams params;
+        params.database = parser.value(database);
+        params.user = parser.value(dbUser);
+        params.password = qEnvironmentVariable("ISC_PASSWORD");
         if (parser.isSet(database)) {
-            fb::ConnectParams params;
-            params.database = parser.value(database);
-            params.user = parser.value(dbUser);
-            params.password = qEnvironmentVariable("ISC_PASSWORD");
             modules = ModulesFromDatabase(params, parser.value(mscPrefix));
         } else if (parser.isSet(plantFile)) {
             QFile file(parser.value(plantFile));
@@ -91,6 +100,31 @@ int main(int argc, char **argv) {
         }
         for (const Plant::Module &m : modules)
             plant.AddModule(m);
+        std::unique_ptr<CardArchive> archive;
+        if (parser.isSet(database)) {
+            archive = std::make_unique<CardArchive>(params, parser.value(mscPrefix));
+            // Writing a card id to "<reader>.test.card" presents that card at the reader.
+            for (const Plant::Module &m : modules)
+                if (m.kind == QLatin1String("Reader"))
+                    store.Put(m.name + QStringLiteral(".test.card"), 2, 0);
+            plant.SetWriteHook([&archive](const QString &name, int32_t value) {
+                const QString suffix = QStringLiteral(".test.card");
+                if (!name.endsWith(suffix))
+                    return false;
+                if (value > 0)
+                    archive->Present(name.chopped(suffix.size()), value);
+                return true;
+            });
+            for (const QString &request : parser.values(present)) {
+                const QString idname = request.section(QLatin1Char('='), 0, 0);
+                const int card = request.section(QLatin1Char('='), 1).toInt();
+                if (idname.isEmpty() || card <= 0)
+                    throw Error("--present takes IDNAME=CARDID: " + request);
+                archive->Present(idname, card);
+            }
+            const int every = parser.value(cardEvery).toInt();
+            archive->Run(every > 0 ? every * 1000 : 1000, every > 0);
+        }
         plant.Run(200);
 
         std::unique_ptr<HubServer> hub;

@@ -16,17 +16,14 @@
 #include "session/Session.h"
 #include "shifts/ui/ShiftWindows.h"
 #include "trends/ui/TrendListForm.h"
+#include "trends/ui/TrendViewForm.h"
 
 std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
-    auto view = [parent](const char *title, bool withTree, std::function<bool()> rule) {
-        return std::make_unique<EmptyModeView>(QString::fromUtf8(title), withTree, std::move(rule),
-                                               parent);
-    };
     switch (mode) {
     case Mode::Reports:
         return std::make_unique<TReportViewForm>(parent);
     case Mode::Trends:
-        return view("Графики", true, [] { return UserHasTrends(dm()); });
+        return std::make_unique<TTrendViewForm>(parent);
     case Mode::ManualInput:
         return std::make_unique<TInputViewForm>(parent, [] { return IniFilePath(); });
     case Mode::Maintenance:

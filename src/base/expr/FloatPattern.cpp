@@ -127,6 +127,16 @@ struct FloatFormat::Section {
         after = literal(section.mid(last + 1));
     }
 
+    QString spreadsheetPattern() const {
+        if (!hasDigits)
+            return SpreadsheetLiteral(before);
+        QString digits = group ? QStringLiteral("#,##") : QString();
+        digits += minInt > 0 ? QString(minInt, u'0') : QStringLiteral("#");
+        if (maxFrac > 0)
+            digits += u'.' + QString(minFrac, u'0') + QString(maxFrac - minFrac, u'#');
+        return SpreadsheetLiteral(before) + digits + SpreadsheetLiteral(after);
+    }
+
     QString format(double value) const {
         if (!hasDigits)
             return before;
@@ -172,6 +182,21 @@ QString FloatFormat::format(double value) const {
     if (value < 0 && anyDigit)
         text.prepend(u'-');
     return text;
+}
+
+QString FloatFormat::spreadsheetPattern() const {
+    if (!sections_)
+        return {};
+    const std::vector<Section> &parts = *sections_;
+    // A blank section stands for the first; a spreadsheet would show nothing for it, and
+    // without a negative section of its own the first one gets its minus sign back.
+    const QString first = parts[0].spreadsheetPattern();
+    QStringList out{first};
+    if (parts.size() > 1)
+        out << (parts[1].blank ? u'-' + first : parts[1].spreadsheetPattern());
+    if (parts.size() > 2)
+        out << (parts[2].blank ? first : parts[2].spreadsheetPattern());
+    return out.join(u';');
 }
 
 QString FormatFloatPattern(const QString &pattern, double value) {

@@ -17,6 +17,9 @@ class FloatFormat {
   public:
     explicit FloatFormat(const QString &pattern);
     QString format(double value) const;
+    // The same look in a spreadsheet's number-format notation ("#,##0.000"); empty for the
+    // shortest form, which the spreadsheet's general format matches.
+    QString spreadsheetPattern() const;
 
   private:
     struct Section;

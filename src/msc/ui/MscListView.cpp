@@ -53,7 +53,7 @@ void FillList(QTreeWidget *list, TdmMsc &msc, int limit, const QString &sql,
     int i = 0;
     if (withAll) {
         if (list->topLevelItemCount() == 0)
-            new QTreeWidgetItem(list, {QStringLiteral("Все")});
+            new QTreeWidgetItem(list, {QLatin1String(kCellIndent) + QStringLiteral("Все")});
         i = 1;
     }
     const QTreeWidgetItem *selected = list->currentItem();

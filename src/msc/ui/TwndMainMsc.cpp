@@ -1,9 +1,14 @@
 #include "msc/ui/TwndMainMsc.h"
 
+#include "base/ProgramFolder.h"
 #include "dataclient/hubTcpClient.h"
 #include "db/DataMod.h"
 #include "db/schema/Rights.h"
 #include "msc/ui/MscPage.h"
+#include "msc/ui/MscReport.h"
+#include "msc/ui/TwndMscInput.h"
+#include "msc/ui/TwndMscPersonal.h"
+#include "msc/ui/TwndMscReader.h"
 #include "msc/ui/TwndMscSchedule.h"
 #include "msc/ui/TwndMscSettings.h"
 #include "msc/ui/TwndMscTask.h"
@@ -20,20 +25,14 @@
 namespace {
 const char *const kCaptions[] = {"Задачи",     "Расписание", "Считыватели",
                                  "Сотрудники", "Журнал",     "Настройка"};
-
-// The readers, persons and journal pages are not part of this build yet: their buttons stay
-// hidden rather than lead to an empty page.
-bool pageBuilt(TwndMainMsc::Page page) {
-    return page == TwndMainMsc::Tasks || page == TwndMainMsc::Schedules ||
-           page == TwndMainMsc::Settings;
-}
-
 } // namespace
 
 TwndMainMsc::TwndMainMsc(const QString &iniPath, QWidget *parent)
     : QWidget(parent), iniPath_(iniPath), dmMsc_(std::make_unique<TdmMsc>(dm())),
       hubClient_(std::make_unique<ThubTcpClient>()) {
     hubClient_->LoadSettings(iniPath_, QLatin1String(kMscHubSection));
+    // The view's tag-list cache stays apart from the live views' client and the working folder.
+    hubClient_->Module().CacheFolder = ProgramPath(QStringLiteral("TempFiles/msc"));
     settings.Read(iniPath_);
 
     auto *left = new QFrame(this);
@@ -88,7 +87,7 @@ void TwndMainMsc::OnLogin() {
                                      settings.ModeInput,
                                      HasRight(Right::Administration)};
     for (int i = 0; i < PageCount; ++i)
-        bt[i]->setVisible(visible[i] && pageBuilt(Page(i)));
+        bt[i]->setVisible(visible[i]);
     ShowPage(Connected || !bt[Settings]->isVisibleTo(this) ? Tasks : Settings);
 }
 
@@ -104,6 +103,12 @@ MscPage *TwndMainMsc::createPage(Page page) {
         return new TwndMscTask(*this, pnlContainer);
     case Schedules:
         return new TwndMscSchedule(*this, pnlContainer);
+    case Readers:
+        return new TwndMscReader(*this, pnlContainer);
+    case Persons:
+        return new TwndMscPersonal(*this, pnlContainer);
+    case Journal:
+        return new TwndMscInput(*this, pnlContainer);
     case Settings:
         return new TwndMscSettings(*this, pnlContainer);
     default:
@@ -127,6 +132,16 @@ void TwndMainMsc::ShowPage(Page page) {
     }
     pnlContainer->setCurrentWidget(pages_[page]);
     pages_[page]->Activate();
+}
+
+void TwndMainMsc::PrintMscReport(const QString &name, const QString &info, const MscQuery &query) {
+    ::PrintMscReport({*dmMsc_, settings.Company, settings.ReportDesign, window()}, name, info,
+                     query);
+}
+
+bool TwndMainMsc::ReadersPageCurrent() const {
+    return isVisible() && CurrentPage == Readers && pages_[Readers] &&
+           pnlContainer->currentWidget() == pages_[Readers];
 }
 
 void TwndMainMsc::RefreshData() { ShowPage(CurrentPage); }

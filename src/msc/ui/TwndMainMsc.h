@@ -1,6 +1,7 @@
 #pragma once
 
 #include "msc/DataModMsc.h"
+#include "msc/MscList.h"
 #include "msc/MscSettings.h"
 #include "uikit/ModeView.h"
 
@@ -33,6 +34,11 @@ class TwndMainMsc : public QWidget {
     void ShowPage(Page page);
     void RefreshData();
     void PrintCurrent();
+
+    // The page's report with the company and the designer switch of the settings.
+    void PrintMscReport(const QString &name, const QString &info, const MscQuery &query);
+    // Whether the readers page is the one shown (its live cells refresh only then).
+    bool ReadersPageCurrent() const;
 
     TdmMsc &dmMsc() { return *dmMsc_; }
     ThubTcpClient &HubClient() { return *hubClient_; }

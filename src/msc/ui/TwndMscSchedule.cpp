@@ -5,6 +5,8 @@
 #include "msc/MscTexts.h"
 #include "msc/ui/MscFilterField.h"
 #include "msc/ui/MscListView.h"
+#include "msc/ui/MscReport.h"
+#include "msc/ui/MscWidgets.h"
 #include "msc/ui/TwndMainMsc.h"
 #include "msc/ui/TwndMscChooseGr.h"
 #include "msc/ui/TwndMscScheduleProp.h"
@@ -26,24 +28,6 @@ enum { ColDuration = 1, ColExpire, ColAuto, ColDurationMin, ColExpireMin, ColTim
 // Timetable list: name, days, times, then hidden kind, days and times.
 enum { ColKind = 3, ColDays, ColTimes };
 
-QTreeWidget *makeList(const QStringList &headers, QWidget *parent) {
-    auto *list = new QTreeWidget(parent);
-    list->setHeaderLabels(headers);
-    list->setRootIsDecorated(false);
-    list->setAlternatingRowColors(true);
-    QPalette p = list->palette();
-    p.setColor(QPalette::Base, QColor(0xF6, 0xF6, 0xF6));
-    p.setColor(QPalette::AlternateBase, Qt::white);
-    list->setPalette(p);
-    return list;
-}
-
-QPushButton *button(const char *caption, QWidget *parent, const QString &hint = {}) {
-    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setToolTip(hint);
-    return b;
-}
-
 QWidget *withButtons(QTreeWidget *list, QPushButton *add, QPushButton *del, QWidget *parent) {
     auto *box = new QWidget(parent);
     auto *row = new QHBoxLayout;
@@ -57,51 +41,45 @@ QWidget *withButtons(QTreeWidget *list, QPushButton *add, QPushButton *del, QWid
     return box;
 }
 
-bool askOkCancel(const QString &text, Dialogs::Kind kind = Dialogs::Kind::Confirmation) {
-    return Dialogs::instance().message(text, kind, Dialogs::Ok | Dialogs::Cancel) ==
-           Dialogs::ResultOk;
-}
-
-QString quoted(const QString &text) { return u'"' + text + u'"'; }
-
 } // namespace
 
 TwndMscSchedule::TwndMscSchedule(TwndMainMsc &main, QWidget *parent) : MscPage(main, parent) {
-    lvSchedule = makeList({QStringLiteral("Описание задачи"),
-                           QStringLiteral("Длительность"),
-                           QStringLiteral("Просрочка"),
-                           QStringLiteral("Авт"),
-                           {},
-                           {},
-                           {}},
-                          this);
+    lvSchedule = MakeMscList({QStringLiteral("Описание задачи"),
+                              QStringLiteral("Длительность"),
+                              QStringLiteral("Просрочка"),
+                              QStringLiteral("Авт"),
+                              {},
+                              {},
+                              {}},
+                             this);
     for (int c : {ColDurationMin, ColExpireMin, ColTimetable})
         lvSchedule->setColumnHidden(c, true);
     lvSchedule->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvSchedule->header()->setStretchLastSection(false);
     lvSchedule->setColumnWidth(0, 300);
-    lvTimetbl = makeList({QStringLiteral("Периодичность"),
-                          QStringLiteral("Дни"),
-                          QStringLiteral("Время"),
-                          {},
-                          {},
-                          {}},
-                         this);
+    lvTimetbl = MakeMscList({QStringLiteral("Периодичность"),
+                             QStringLiteral("Дни"),
+                             QStringLiteral("Время"),
+                             {},
+                             {},
+                             {}},
+                            this);
     for (int c : {ColKind, ColDays, ColTimes})
         lvTimetbl->setColumnHidden(c, true);
     lvTimetbl->setColumnWidth(0, 140);
     lvTimetbl->setColumnWidth(1, 150);
-    lvReaders = makeList({QStringLiteral("Считыватели")}, this);
-    lvPersons = makeList({QStringLiteral("Сотрудники")}, this);
+    lvReaders = MakeMscList({QStringLiteral("Считыватели")}, this);
+    lvPersons = MakeMscList({QStringLiteral("Сотрудники")}, this);
 
-    btAddSchedule = button("+ Расп", this, QStringLiteral("Добавить шаблон задачи в расписание"));
-    btDelSchedule = button("- Расп", this);
-    btAddPlan = button("+ План", this);
-    btDelPlan = button("- План", this);
-    btAddReader = button("+ Счт", this);
-    btDelReader = button("- Счт", this);
-    btAddPerson = button("+ Сотр", this);
-    btDelPerson = button("- Сотр", this);
+    btAddSchedule =
+        MscButton("+ Расп", this, QStringLiteral("Добавить шаблон задачи в расписание"));
+    btDelSchedule = MscButton("- Расп", this);
+    btAddPlan = MscButton("+ План", this);
+    btDelPlan = MscButton("- План", this);
+    btAddReader = MscButton("+ Счт", this);
+    btDelReader = MscButton("- Счт", this);
+    btAddPerson = MscButton("+ Сотр", this);
+    btDelPerson = MscButton("- Сотр", this);
     edReader = new MscFilterField(QStringLiteral("Считыватели"), QStringLiteral("reader"), this);
     edPerson = new MscFilterField(QStringLiteral("Сотрудники"), QStringLiteral("person"), this);
 
@@ -153,6 +131,14 @@ void TwndMscSchedule::Activate() {
         field->limit = limit();
     }
     FillSchedules();
+}
+
+void TwndMscSchedule::Print() {
+    TdmMsc &msc = main_.dmMsc();
+    main_.PrintMscReport(
+        QStringLiteral("schedule"),
+        ScheduleReportInfo(edReader->filter, edReader->text(), edPerson->filter, edPerson->text()),
+        {ScheduleReportSql(msc, edReader->filter, edPerson->filter), {}});
 }
 
 void TwndMscSchedule::FillSchedules() {
@@ -238,7 +224,7 @@ void TwndMscSchedule::btDelScheduleClick() {
     QTreeWidgetItem *item = lvSchedule->currentItem();
     const int id = RowId(item);
     if (id <= 0 ||
-        !askOkCancel(QStringLiteral("Удалить расписание ") + quoted(CellOf(item, 0)) + u'?'))
+        !AskOkCancel(QStringLiteral("Удалить расписание ") + Quoted(CellOf(item, 0)) + u'?'))
         return;
     if (!main_.dmMsc().DeleteById(QStringLiteral("schedule"), id))
         return;
@@ -278,7 +264,7 @@ void TwndMscSchedule::btDelPlanClick() {
     QTreeWidgetItem *item = lvTimetbl->currentItem();
     if (!item || SelectedId(lvSchedule) <= 0)
         return;
-    if (!askOkCancel(QStringLiteral("Удалить время: ") + CellOf(item, 0) + u' ' +
+    if (!AskOkCancel(QStringLiteral("Удалить время: ") + CellOf(item, 0) + u' ' +
                          item->text(ColDays) + u'/' + item->text(ColTimes) + u'?',
                      Dialogs::Kind::Information))
         return;
@@ -334,7 +320,7 @@ void TwndMscSchedule::deleteLink(const QString &entity) {
     const QString question = entity == QStringLiteral("reader")
                                  ? QStringLiteral("Удалить считыватель ")
                                  : QStringLiteral("Удалить сотрудника ");
-    if (!askOkCancel(question + quoted(CellOf(item, 0)) + u'?'))
+    if (!AskOkCancel(question + Quoted(CellOf(item, 0)) + u'?'))
         return;
     if (main_.dmMsc().DeleteLink(QStringLiteral("schedule") + entity, QStringLiteral("schedule_id"),
                                  schedule, entity + QStringLiteral("_id"), RowId(item)))

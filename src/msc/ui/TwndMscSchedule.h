@@ -13,6 +13,7 @@ class TwndMscSchedule : public MscPage {
   public:
     TwndMscSchedule(TwndMainMsc &main, QWidget *parent);
     void Activate() override;
+    void Print() override;
 
     QTreeWidget *lvSchedule, *lvTimetbl, *lvReaders, *lvPersons;
     QPushButton *btAddSchedule, *btDelSchedule, *btAddPlan, *btDelPlan;

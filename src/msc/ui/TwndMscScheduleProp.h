@@ -7,7 +7,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+class MscDurationFields;
 
 // The schedule dialog: description, duration and expire as days, hours and minutes, and the
 // automatic-creation flag.
@@ -19,8 +19,7 @@ class TwndMscScheduleProp : public QDialog {
     ScheduleFields fields() const { return fields_; }
 
     QLineEdit *edDescr;
-    QSpinBox *edDurDays, *edDurHours, *edDurMinutes;
-    QSpinBox *edExpDays, *edExpHours, *edExpMinutes;
+    MscDurationFields *edDuration, *edExpire;
     QCheckBox *cbAutotask;
     QPushButton *btOk, *btCancel;
 
@@ -28,5 +27,4 @@ class TwndMscScheduleProp : public QDialog {
     void showFields();
     void changed();
     ScheduleFields fields_;
-    bool filling_ = false;
 };

@@ -1,6 +1,6 @@
 #include "msc/ui/TwndMscTaskNewProp.h"
 
-#include "msc/MscSchedules.h"
+#include "msc/ui/MscDurationFields.h"
 #include "msc/ui/TwndMscChooseGr.h"
 
 #include <QDateEdit>
@@ -42,12 +42,8 @@ TwndMscTaskNewProp::TwndMscTaskNewProp(TdmMsc &msc, int limit, const Values &val
     dtBegin->setCalendarPopup(true);
     edHour = spin(23, this);
     edMinute = spin(59, this);
-    edDurDays = spin(365, this);
-    edDurHours = spin(23, this);
-    edDurMinutes = spin(59, this);
-    edExpDays = spin(365, this);
-    edExpHours = spin(23, this);
-    edExpMinutes = spin(59, this);
+    edDuration = new MscDurationFields(this);
+    edExpireIn = new MscDurationFields(this);
     edEnd = new QLineEdit(this);
     edEnd->setReadOnly(true);
     edExpire = new QLineEdit(this);
@@ -69,13 +65,9 @@ TwndMscTaskNewProp::TwndMscTaskNewProp(TdmMsc &msc, int limit, const Values &val
     grid->addWidget(edHour, 3, 2);
     grid->addWidget(edMinute, 3, 3);
     grid->addWidget(label("Длительность"), 4, 0);
-    grid->addWidget(edDurDays, 4, 1);
-    grid->addWidget(edDurHours, 4, 2);
-    grid->addWidget(edDurMinutes, 4, 3);
+    edDuration->addTo(grid, 4, 1);
     grid->addWidget(label("Просрочка"), 5, 0);
-    grid->addWidget(edExpDays, 5, 1);
-    grid->addWidget(edExpHours, 5, 2);
-    grid->addWidget(edExpMinutes, 5, 3);
+    edExpireIn->addTo(grid, 5, 1);
     grid->addWidget(label("Дата окончания"), 6, 0);
     grid->addWidget(edEnd, 6, 1, 1, 3);
     grid->addWidget(label("Дата просрочки"), 7, 0);
@@ -93,9 +85,10 @@ TwndMscTaskNewProp::TwndMscTaskNewProp(TdmMsc &msc, int limit, const Values &val
     showValues();
     connect(edDescr, &QLineEdit::textChanged, this, [this] { changed(); });
     connect(dtBegin, &QDateEdit::dateChanged, this, [this] { changed(); });
-    for (QSpinBox *box : {edHour, edMinute, edDurDays, edDurHours, edDurMinutes, edExpDays,
-                          edExpHours, edExpMinutes})
+    for (QSpinBox *box : {edHour, edMinute})
         connect(box, &QSpinBox::valueChanged, this, [this] { changed(); });
+    for (MscDurationFields *fields : {edDuration, edExpireIn})
+        connect(fields, &MscDurationFields::changed, this, [this] { changed(); });
     connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     changed();
@@ -106,14 +99,8 @@ void TwndMscTaskNewProp::showValues() {
     dtBegin->setDate(values_.start.date());
     edHour->setValue(values_.start.time().hour());
     edMinute->setValue(values_.start.time().minute());
-    const DayHourMinute d = SplitMinutes(minutesBetween(values_.start, values_.end));
-    const DayHourMinute e = SplitMinutes(minutesBetween(values_.start, values_.expire));
-    edDurDays->setValue(d.days);
-    edDurHours->setValue(d.hours);
-    edDurMinutes->setValue(d.minutes);
-    edExpDays->setValue(e.days);
-    edExpHours->setValue(e.hours);
-    edExpMinutes->setValue(e.minutes);
+    edDuration->setValue(minutesBetween(values_.start, values_.end));
+    edExpireIn->setValue(minutesBetween(values_.start, values_.expire));
     edEnd->setText(shown(values_.end));
     edExpire->setText(shown(values_.expire));
     filling_ = false;
@@ -123,10 +110,8 @@ void TwndMscTaskNewProp::changed() {
     if (!filling_) {
         values_.descr = edDescr->text();
         values_.start = QDateTime(dtBegin->date(), QTime(edHour->value(), edMinute->value()));
-        values_.end = values_.start.addSecs(
-            60LL * MinutesOf(edDurDays->value(), edDurHours->value(), edDurMinutes->value()));
-        values_.expire = values_.start.addSecs(
-            60LL * MinutesOf(edExpDays->value(), edExpHours->value(), edExpMinutes->value()));
+        values_.end = values_.start.addSecs(60LL * edDuration->value());
+        values_.expire = values_.start.addSecs(60LL * edExpireIn->value());
         values_.end = qMax(values_.end, values_.start);
         values_.expire = qMax(values_.expire, values_.end);
         showValues();

@@ -7,6 +7,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class MscDurationFields;
 class TdmMsc;
 
 // A task's properties: description, reader, start, duration and expire.
@@ -26,7 +27,7 @@ class TwndMscTaskNewProp : public QDialog {
     QLineEdit *edDescr, *edReader, *edEnd, *edExpire;
     QDateEdit *dtBegin;
     QSpinBox *edHour, *edMinute;
-    QSpinBox *edDurDays, *edDurHours, *edDurMinutes, *edExpDays, *edExpHours, *edExpMinutes;
+    MscDurationFields *edDuration, *edExpireIn;
     QPushButton *btOk, *btCancel;
 
   protected:

@@ -19,9 +19,9 @@ QString csvField(const QString &text) {
 // in one plain form; UTF-8 with a byte order mark, so spreadsheets read the Cyrillic texts right.
 void ExportCsv(const PreparedReport &report, const QString &path) {
     QString out;
-    for (const QStringList &row : BuildTableGrid(report).rows) {
+    for (const auto &row : BuildTableGrid(report).rows) {
         QStringList cells;
-        for (const QString &cell : row)
+        for (const GridCell &cell : row)
             cells << csvField(CsvCellText(cell));
         out += cells.join(';') + "\r\n";
     }

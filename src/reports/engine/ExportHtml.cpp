@@ -10,10 +10,11 @@ void ExportHtml(const PreparedReport &report, const QString &path) {
                                  "<title>%1</title>\n</head>\n<body>\n"
                                  "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n")
                       .arg(report.title.toHtmlEscaped());
-    for (const QStringList &row : BuildTableGrid(report).rows) {
+    for (const auto &row : BuildTableGrid(report).rows) {
         out += QLatin1String("<tr>");
-        for (const QString &cell : row)
-            out += "<td>" + cell.toHtmlEscaped().replace('\n', QLatin1String("<br>")) + "</td>";
+        for (const GridCell &cell : row)
+            out +=
+                "<td>" + cell.text.toHtmlEscaped().replace('\n', QLatin1String("<br>")) + "</td>";
         out += QLatin1String("</tr>\n");
     }
     out += QLatin1String("</table>\n</body>\n</html>\n");

@@ -1,5 +1,4 @@
 #include "reports/engine/ExportFilters.h"
-#include "reports/engine/SpreadsheetCells.h"
 #include "reports/engine/TableGrid.h"
 
 #include "base/Errors.h"
@@ -34,14 +33,9 @@ class CellFormats {
     QHash<QString, lxw_format *> formats_;
 };
 
-lxw_datetime excelMoment(const QDateTime &m) {
-    return {m.date().year(), m.date().month(),  m.date().day(),
-            m.time().hour(), m.time().minute(), double(m.time().second())};
-}
-
 } // namespace
 
-// One sheet, one cell per table cell; numbers and dates as such, with their formats.
+// One sheet, one cell per table cell; values as numbers and dates, with their display formats.
 void ExportXlsx(const PreparedReport &report, const QString &path) {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook *book = workbook_new(file.constData());
@@ -52,20 +46,18 @@ void ExportXlsx(const PreparedReport &report, const QString &path) {
     CellFormats formats(book);
     for (size_t r = 0; r < grid.rows.size(); ++r)
         for (int c = 0; c < grid.columnCount; ++c) {
-            const QString &cell = grid.rows[r][c];
-            if (cell.isEmpty())
+            const GridCell &cell = grid.rows[r][size_t(c)];
+            if (cell.text.isEmpty())
                 continue;
-            const SpreadsheetCell value = ClassifyCell(cell);
             const auto row = lxw_row_t(r);
             const auto col = lxw_col_t(c);
-            if (value.kind == SpreadsheetCell::Kind::Number) {
-                worksheet_write_number(sheet, row, col, value.number, formats(value.format));
-            } else if (value.kind == SpreadsheetCell::Kind::DateTime) {
-                lxw_datetime moment = excelMoment(value.moment);
-                worksheet_write_datetime(sheet, row, col, &moment, formats(value.format));
-            } else {
-                worksheet_write_string(sheet, row, col, cell.toUtf8().constData(), nullptr);
-            }
+            // Spreadsheets count days from 30.12.1899 too, so a date-time is its day count
+            // shown in a date format.
+            if (cell.value.kind != CellValue::Kind::None)
+                worksheet_write_number(sheet, row, col, cell.value.number,
+                                       formats(cell.value.format));
+            else
+                worksheet_write_string(sheet, row, col, cell.text.toUtf8().constData(), nullptr);
         }
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR)

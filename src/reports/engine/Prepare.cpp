@@ -400,6 +400,12 @@ class Preparer {
     }
 
     void printBand(const Band &band) {
+        constexpr int BandsBetweenAsks = 64;
+        if (report_.progress() && ++bandsSinceAsk_ >= BandsBetweenAsks) {
+            bandsSinceAsk_ = 0;
+            if (!report_.progress()())
+                throw PrepareCancelled();
+        }
         if (band.startNewPage && band.kind != BandKind::GroupHeader)
             flow_->breakPage();
         const Band *saved = printing_;
@@ -426,7 +432,7 @@ class Preparer {
             p.style = co.style;
             p.picture = co.picture;
             if (o.kind == ObjectKind::Text) {
-                p.text = text(co, band);
+                p.text = text(co, band, p.value);
                 p.lines =
                     co.text.isConstant() ? co.lines : LayoutLines(p.text, o.style, o.rect.width());
                 if (o.stretch) {
@@ -444,10 +450,12 @@ class Preparer {
         return co.text.parts.empty() ? QString() : co.text.parts[0].text;
     }
 
-    QString text(const CompiledObject &co, const Band &band) {
+    // A text that is wholly one expression also gives its value to `value`.
+    QString text(const CompiledObject &co, const Band &band, CellValue &value) {
         if (co.text.isConstant())
             return constantText(co);
         object_ = &co;
+        const bool single = co.parts.size() == 1;
         QString result;
         if (co.parts.size() > 1)
             result.reserve(64);
@@ -459,6 +467,8 @@ class Preparer {
             const expr::Value v = evaluate(*part.expression, band);
             try {
                 result += part.format->format(v);
+                if (single)
+                    value = part.format->cellValue(v);
             } catch (const expr::EvalError &e) {
                 throw PrepareError(QStringLiteral("Band %1, [%2]: %3")
                                        .arg(bandTitle(band), part.expression->text, e.text()));
@@ -601,10 +611,17 @@ class Preparer {
             throw PrepareError(
                 QStringLiteral("Data source %1: no connection %2").arg(s.name, s.connection));
         try {
-            auto fetched = std::make_unique<RowSet>(FetchRows(*db, s.sql, [&](const QString &name) {
-                return paramValue(s, name, masterRow ? &master_ : nullptr);
-            }));
-            return *cache_.emplace(key, std::move(fetched)).first->second;
+            auto fetched = FetchRows(
+                *db, s.sql,
+                [&](const QString &name) {
+                    return paramValue(s, name, masterRow ? &master_ : nullptr);
+                },
+                report_.progress());
+            if (!fetched)
+                throw PrepareCancelled();
+            auto &cached = cache_[key];
+            cached = std::make_unique<RowSet>(std::move(*fetched));
+            return *cached;
         } catch (const PrepareError &) {
             throw;
         } catch (const Error &e) {
@@ -639,6 +656,7 @@ class Preparer {
     QHash<QString, Binding> bindings_;
     bool usesTotalPages_ = false;
     int totalPages_ = 0;
+    int bandsSinceAsk_ = 0;
 
     const ReportPage *page_ = nullptr;
     PageFlow *flow_ = nullptr;

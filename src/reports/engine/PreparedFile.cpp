@@ -42,6 +42,22 @@ class PreparedReader {
         return text;
     }
 
+    static CellValue readValue(const Attributes &a) {
+        CellValue v;
+        const QString kind = a.text("valuekind");
+        if (kind.isEmpty())
+            return v;
+        if (kind == u"number")
+            v.kind = CellValue::Kind::Number;
+        else if (kind == u"datetime")
+            v.kind = CellValue::Kind::DateTime;
+        else
+            a.fail(QStringLiteral("unknown value kind \"%1\"").arg(kind));
+        v.number = a.number("value", 0);
+        v.format = a.text("valueformat");
+        return v;
+    }
+
     void readPage(const Attributes &a) {
         PreparedPage page;
         page.size = QSizeF(a.number("width", 210), a.number("height", 297));
@@ -55,6 +71,7 @@ class PreparedReader {
             o.rect = ReadRect(oa);
             o.style = oa.integer("style", 0);
             o.picture = oa.integer("image", -1);
+            o.value = readValue(oa);
             if (o.style < 0 || size_t(o.style) >= std::max<size_t>(out_.styles.size(), 1) ||
                 o.picture >= int(out_.pictures.size()))
                 oa.fail(QStringLiteral("reference to a style or image that is not there"));
@@ -95,6 +112,14 @@ QByteArray SavePrepared(const PreparedReport &report) {
                 xml.writeAttribute("style", QString::number(o.style));
             if (o.picture >= 0)
                 xml.writeAttribute("image", QString::number(o.picture));
+            if (o.value.kind != CellValue::Kind::None) {
+                xml.writeAttribute("valuekind", o.value.kind == CellValue::Kind::Number
+                                                    ? QStringLiteral("number")
+                                                    : QStringLiteral("datetime"));
+                xml.writeAttribute("value", NumberText(o.value.number));
+                if (!o.value.format.isEmpty())
+                    xml.writeAttribute("valueformat", o.value.format);
+            }
             xml.writeCharacters(o.text);
             xml.writeEndElement();
         }

@@ -30,10 +30,22 @@ struct TextLine {
 // Most texts of a report are one line: that one is held in place.
 using TextLines = QVarLengthArray<TextLine, 1>;
 
+// The value behind a text that is wholly one number- or date-valued expression, so that
+// spreadsheet exports keep numbers as numbers; other texts carry Kind::None.
+struct CellValue {
+    enum class Kind : quint8 { None, Number, DateTime };
+    Kind kind = Kind::None;
+    double number = 0; // date-times as days since 30.12.1899, as spreadsheets count them
+    QString format;    // the display format in spreadsheet notation; empty: the general form
+
+    bool operator==(const CellValue &) const = default;
+};
+
 struct PreparedObject {
     ObjectKind kind = ObjectKind::Text;
     QRectF rect;
     QString text;
+    CellValue value;
     TextLines lines;  // as laid out once by prepare; screen, printer and PDF draw these
     int style = 0;    // index into PreparedReport::styles
     int picture = -1; // index into PreparedReport::pictures

@@ -32,6 +32,16 @@ class PrepareError : public Error {
     using Error::Error;
 };
 
+// The host stopped a prepare through its progress hook.
+class PrepareCancelled : public PrepareError {
+  public:
+    PrepareCancelled() : PrepareError(QStringLiteral("Preparing stopped")) {}
+};
+
+// Called now and then while preparing, between rows read and bands laid out; returning false
+// stops the prepare, which then throws PrepareCancelled.
+using PrepareProgress = std::function<bool()>;
+
 // A report as the program holds it: the definition, the global variables the host sets around
 // it, and what preparing needs from the host.
 class Report {
@@ -60,6 +70,8 @@ class Report {
     const UserFunction &userFunction() const { return userFunction_; }
     void setConnections(ConnectionLookup lookup) { connections_ = std::move(lookup); }
     const ConnectionLookup &connections() const { return connections_; }
+    void setProgress(PrepareProgress progress) { progress_ = std::move(progress); }
+    const PrepareProgress &progress() const { return progress_; }
 
     // Rows the host hands over for a data source without SQL, by the source's name.
     void setDataSet(const QString &name, RowSet rows);
@@ -68,7 +80,8 @@ class Report {
     // Evaluates an expression with the report's variables and the host's functions.
     expr::Value evaluate(const QString &expression) const;
 
-    // Runs the queries and lays the rows out on pages. Throws PrepareError.
+    // Runs the queries and lays the rows out on pages. Throws PrepareError (PrepareCancelled
+    // when the progress hook said stop).
     PreparedReport prepare() const;
 
   private:
@@ -78,6 +91,7 @@ class Report {
     std::vector<Variable> globals_;
     UserFunction userFunction_;
     ConnectionLookup connections_;
+    PrepareProgress progress_;
     QHash<QString, RowSet> dataSets_;
 };
 

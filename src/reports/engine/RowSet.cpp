@@ -7,8 +7,10 @@ namespace report {
 
 int RowSet::columnIndex(const QString &name) const { return columns.indexOf(name.toUpper()); }
 
-RowSet FetchRows(fb::Database &db, const QString &sql,
-                 const std::function<QVariant(const QString &name)> &param) {
+std::optional<RowSet> FetchRows(fb::Database &db, const QString &sql,
+                                const std::function<QVariant(const QString &name)> &param,
+                                const std::function<bool()> &keepGoing) {
+    constexpr size_t RowsBetweenAsks = 256;
     fb::Transaction trn(db, trnparams::readCommitted());
     trn.start();
     fb::Statement q(trn, sql);
@@ -21,6 +23,8 @@ RowSet FetchRows(fb::Database &db, const QString &sql,
         set.columns << q.columnName(i).toUpper();
     const int n = q.columnCount();
     while (q.fetch()) {
+        if (keepGoing && set.rows.size() % RowsBetweenAsks == 0 && !keepGoing())
+            return std::nullopt; // the transaction's destructor rolls it back
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)

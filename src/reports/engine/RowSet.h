@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace fb {
@@ -22,8 +23,10 @@ struct RowSet {
 };
 
 // Runs a select in its own read-committed transaction; params bind ":NAME" parameters by name.
-// Throws DbError.
-RowSet FetchRows(fb::Database &db, const QString &sql,
-                 const std::function<QVariant(const QString &name)> &param);
+// keepGoing, when given, is asked between rows; false stops the read, rolls the transaction
+// back and returns nullopt. Throws DbError.
+std::optional<RowSet> FetchRows(fb::Database &db, const QString &sql,
+                                const std::function<QVariant(const QString &name)> &param,
+                                const std::function<bool()> &keepGoing = {});
 
 } // namespace report

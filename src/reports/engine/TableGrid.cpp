@@ -27,15 +27,19 @@ TableGrid BuildTableGrid(const PreparedReport &report) {
     grid.columnCount = int(columns.size());
     for (const PreparedPage &page : report.pages)
         for (const auto &row : TextRows(page)) {
-            QStringList cells(grid.columnCount);
+            std::vector<GridCell> cells(size_t(grid.columnCount));
             for (const PreparedObject *o : row) {
                 const auto it = std::upper_bound(columns.begin(), columns.end(),
                                                  o->rect.left() + ColumnTolerance / 2);
-                const int column = std::max(0, int(it - columns.begin()) - 1);
-                QString &cell = cells[column];
-                cell += (cell.isEmpty() ? "" : " ") + o->text;
+                GridCell &cell = cells[size_t(std::max(0, int(it - columns.begin()) - 1))];
+                if (cell.text.isEmpty()) {
+                    cell = {o->text, o->value};
+                } else { // two objects in one cell: a text of both
+                    cell.text += u' ' + o->text;
+                    cell.value = {};
+                }
             }
-            grid.rows.push_back(cells);
+            grid.rows.push_back(std::move(cells));
         }
     return grid;
 }

@@ -10,8 +10,14 @@
 // (TextRows), a column per distinct left edge of the report's texts.
 namespace report {
 
+// A cell's text, and its value when one object whose text is a value fills it alone.
+struct GridCell {
+    QString text;
+    CellValue value;
+};
+
 struct TableGrid {
-    std::vector<QStringList> rows; // every row has columnCount cells
+    std::vector<std::vector<GridCell>> rows; // every row has columnCount cells
     int columnCount = 0;
 };
 

@@ -55,10 +55,37 @@ QVariant VariantFromValue(const expr::Value &v) {
 }
 
 ValueFormat::ValueFormat(QChar kind, const QString &pattern) {
-    if (kind == 'N')
+    if (kind == 'N') {
         float_.emplace(pattern);
-    else if (kind == 'D')
+        spreadsheetPattern_ = float_->spreadsheetPattern();
+    } else if (kind == 'D') {
         dateTime_.emplace(pattern);
+        spreadsheetPattern_ = dateTime_->spreadsheetPattern();
+    }
+}
+
+CellValue ValueFormat::cellValue(const expr::Value &v) const {
+    using Type = expr::Value::Type;
+    CellValue cell;
+    if (v.isEmpty())
+        return cell;
+    if (float_ || (!dateTime_ && v.type() == Type::Number)) {
+        cell.kind = CellValue::Kind::Number;
+    } else if (dateTime_ || v.type() == Type::DateTime) {
+        cell.kind = CellValue::Kind::DateTime;
+    } else {
+        return cell;
+    }
+    cell.number = v.toNumber();
+    cell.format = spreadsheetPattern_;
+    if (cell.kind == CellValue::Kind::DateTime && cell.format.isEmpty()) {
+        // The look of a date-time's own text: a part that is zero is left out.
+        const double day = std::floor(cell.number);
+        cell.format = day == cell.number ? QStringLiteral("dd.mm.yyyy")
+                      : day == 0         ? QStringLiteral("hh:mm:ss")
+                                         : QStringLiteral("dd.mm.yyyy hh:mm:ss");
+    }
+    return cell;
 }
 
 QString ValueFormat::format(const expr::Value &v) const {

@@ -3,6 +3,7 @@
 #include "base/DelphiFormat.h"
 #include "base/expr/ExprValue.h"
 #include "base/expr/FloatPattern.h"
+#include "reports/engine/PreparedReport.h"
 
 #include <QVariant>
 
@@ -26,8 +27,11 @@ class ValueFormat {
     ValueFormat(QChar kind, const QString &pattern);
     // Throws expr::EvalError when the value does not fit the kind.
     QString format(const expr::Value &v) const;
+    // What a spreadsheet cell holds for v shown in this format.
+    CellValue cellValue(const expr::Value &v) const;
 
   private:
+    QString spreadsheetPattern_;
     std::optional<FloatFormat> float_;
     std::optional<DateTimeFormat> dateTime_;
 };

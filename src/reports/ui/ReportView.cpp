@@ -12,12 +12,14 @@
 #include "reports/ReportVariables.h"
 #include "reports/engine/ui/ReportPreview.h"
 #include "session/Session.h"
+#include "uikit/LongWork.h"
 #include "uikit/Refresh.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -155,14 +157,21 @@ void TReportViewForm::RefreshData() {
         clearPreview();
         return;
     }
+    report::Report &r = frReport();
+    LongWork work(QStringLiteral("Формирование отчета..."), pnlModeRep);
+    r.setProgress([&work] { return work.keepGoing(); });
+    const auto detach = qScopeGuard([&r] { r.setProgress({}); });
     try {
         SetStatusText(QStringLiteral("Формирование отчета..."));
-        report::Report &r = frReport();
         ApplyParameters(r, CollectParamValues(pnlRepPrm));
         frPreview->setReport(r.prepare());
         showPreview(true);
         dm().CommitExtraDatabases();
         SetStatusText(QStringLiteral("Ок"));
+    } catch (const report::PrepareCancelled &) {
+        // The preview keeps what it showed; the reads of the stopped prepare are rolled back.
+        dm().CommitExtraDatabases();
+        SetStatusText(QStringLiteral("Формирование отчета отменено"));
     } catch (const Error &e) {
         LogError(e.text());
         SetStatusText(QStringLiteral("Ошибка формирования отчета!"));

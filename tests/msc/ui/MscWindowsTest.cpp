@@ -1,8 +1,9 @@
-#include "tests/msc/db/MscDemoDb.h"
+#include "tests/msc/ui/MscWindows.h"
 #include "tests/support/WidgetTests.h"
 
 #include "base/IniFile.h"
 #include "db/Fb.h"
+#include "msc/ui/MscDurationFields.h"
 #include "msc/ui/MscFilterField.h"
 #include "msc/ui/MscListView.h"
 #include "msc/ui/TwndMainMsc.h"
@@ -54,48 +55,7 @@ class WindowsEnvironment : public testing::Environment {
 [[maybe_unused]] testing::Environment *const environment =
     testing::AddGlobalTestEnvironment(new WindowsEnvironment);
 
-QStringList captions(const QTreeWidget *list) {
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(0).trimmed();
-    return out;
-}
-
 } // namespace
-
-// The maintenance view over a copy of the demo plant; the settings name the main database.
-class MscWindows : public MscDemoDb {
-  protected:
-    void SetUp() override {
-        MscDemoDb::SetUp();
-        msc.reset();
-        setDm(dm.get());
-        ini = folder->filePath("gravolt.ini");
-        QFile::remove(ini);
-        IniFile file(ini);
-        file.writeString("msc.main", "alias", "");
-        file.writeString("msc.hubclient", "Port", "1");
-        session() = Session{};
-        session().IsConnected = true;
-        session().CurrentUserId = 2;
-        session().UserRights = {Right::Maintenance};
-    }
-    void TearDown() override {
-        view.reset();
-        setDm(nullptr);
-        MscDemoDb::TearDown();
-    }
-
-    TwndMainMsc &login() {
-        view = CreateMscModeView([this] { return ini; }, nullptr);
-        EXPECT_TRUE(view->OnLogin());
-        auto *msc = static_cast<MscModeView *>(view.get())->view();
-        return *msc;
-    }
-
-    QString ini;
-    std::unique_ptr<ModeView> view;
-};
 
 TEST_F(MscWindows, ButtonsAndTheFirstPageFollowRightsAndConnection) {
     session().UserRights = {};
@@ -213,12 +173,12 @@ TEST_F(MscWindows, SchedulesPageEditsSchedulesTimetablesAndLinks) {
     OnNextModal([](QDialog *d) {
         auto *dialog = static_cast<TwndMscScheduleProp *>(d);
         EXPECT_FALSE(dialog->btOk->isEnabled());
-        EXPECT_EQ(dialog->edDurMinutes->value(), 10);
-        EXPECT_EQ(dialog->edExpHours->value(), 1);
+        EXPECT_EQ(dialog->edDuration->mins->value(), 10);
+        EXPECT_EQ(dialog->edExpire->hours->value(), 1);
         dialog->edDescr->setText("Чистка циклона");
-        dialog->edDurHours->setValue(2); // expire follows up to the duration
-        EXPECT_EQ(dialog->edExpHours->value(), 2);
-        EXPECT_EQ(dialog->edExpMinutes->value(), 10);
+        dialog->edDuration->hours->setValue(2); // expire follows up to the duration
+        EXPECT_EQ(dialog->edExpire->hours->value(), 2);
+        EXPECT_EQ(dialog->edExpire->mins->value(), 10);
         dialog->btOk->click();
     });
     page->btAddScheduleClick();

@@ -2,9 +2,10 @@
 
 #include "db/DataMod.h"
 
-// The data module, user and global report variables of a command-line run, released whatever
-// happens: connected to the database, logged in as the built-in administrator (every module it
-// was granted), the extra databases loaded.
+// The data module and user of a run without windows (gravoltctl, scheduled jobs), released
+// whatever happens: connected to the database, installed as the process's data module, the
+// built-in administrator logged in with every module granted to it, the extra databases
+// loaded (connected on first use).
 class HeadlessSession {
   public:
     explicit HeadlessSession(const fb::ConnectParams &database);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "msc/MscList.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+class TdmMsc;
+
+// The persons page without its widgets: persons, their cards and the unbound cards.
+
+// Persons of a group (0: all): id, name by name, not deleted.
+QString PersonListSql(const TdmMsc &msc, int groupId);
+// The cards of a person: id, code by code, not deleted.
+QString CardListSql(const TdmMsc &msc, int personId);
+// The person report: every person with the names of its groups and the codes of its cards.
+QString PersonReportSql(const TdmMsc &msc);
+
+bool PersonNameFree(TdmMsc &msc, const QString &name, int exceptId = 0);
+bool CardCodeFree(TdmMsc &msc, const QString &code);
+
+// A new person, linked to `groupId` when it is a real group; the new id or 0.
+int AddPerson(TdmMsc &msc, const QString &name, int groupId);
+// A new card bound to the person, added at `now`; the new id or 0.
+int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now);
+// Takes a card from its owner; it stays in the schema, unbound since `now`.
+bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now);
+bool BindCard(TdmMsc &msc, int cardId, int personId);
+// Marks every unbound card deleted, in one transaction; false when the database refused (the
+// error shown, nothing changed).
+bool RemoveUnboundCards(TdmMsc &msc);
+
+// An unbound card of the bind dialog.
+struct UnboundCard {
+    int id = 0;
+    QDateTime created;
+    QString code;
+};
+// Unbound cards not deleted, newest first.
+QList<UnboundCard> ReadUnboundCards(TdmMsc &msc);
+
+// The three comma-separated numbers of a card code; a missing or unreadable part is 0.
+std::array<qint64, 3> CardCodeParts(const QString &code);
+// The bind dialog's sort: 0 by date, 1 by all three parts, 2 by the last two.
+int NextCardSortMode(int mode, int clickedColumn);
+// The number cell in a sort mode: all three parts in mode 1, the last two otherwise.
+QString CardNumberText(const QString &code, int mode);
+// Whether card a goes before card b in the sort mode (mode 0 compares `dateText`s).
+bool CardLess(const QString &dateTextA, const QString &codeA, const QString &dateTextB,
+              const QString &codeB, int mode);

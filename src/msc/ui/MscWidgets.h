@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+
+// Pieces every maintenance page builds with.
+
+// A list of the mode: no tree decoration, rows shaded light grey (F6F6F6) at even positions
+// and white at odd ones.
+QTreeWidget *MakeMscList(const QStringList &headers, QWidget *parent);
+QPushButton *MscButton(const char *caption, QWidget *parent, const QString &hint = {});
+// A question with OK and Cancel; true for OK.
+bool AskOkCancel(const QString &text, Dialogs::Kind kind = Dialogs::Kind::Confirmation);
+// The text in double quotes.
+QString Quoted(const QString &text);
+// Asks for a name until the check passes (showing `clash` after each refusal) or the user
+// cancels; nothing when cancelled.
+std::optional<QString> AskFreeName(const QString &caption, const QString &prompt,
+                                   const QString &preset, const QString &clash,
+                                   const std::function<bool(const QString &)> &free);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+class TdmMsc;
+
+// The unbound cards: bind one to a person, delete one, or mark them all deleted.
+class TwndMscBindCard : public QDialog {
+    Q_OBJECT
+  public:
+    TwndMscBindCard(TdmMsc &msc, int personId, QWidget *parent,
+                    const QString &caption = QStringLiteral("Непривязанные карты"));
+
+    QTreeWidget *lvCards;
+    QPushButton *btBind, *btCancel, *btDelete, *btDeleteAll;
+    int sortMode = 0;
+
+    void btBindClick();
+    void btDeleteClick();
+    void btDeleteAllClick();
+    // A click on a column title: the sort mode moves on, the number cells are rebuilt, the rows
+    // sorted.
+    void sortBy(int column);
+
+  private:
+    TdmMsc &msc_;
+    int personId_;
+};

@@ -1,0 +1,73 @@
+#include "msc/ui/TwndMscInput.h"
+
+#include "msc/ui/MscFilterField.h"
+#include "msc/ui/MscListView.h"
+#include "msc/ui/MscPeriodBar.h"
+#include "msc/ui/MscWidgets.h"
+#include "msc/ui/TwndMainMsc.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TwndMscInput::TwndMscInput(TwndMainMsc &main, QWidget *parent) : MscPage(main, parent) {
+    period = new MscPeriodBar(this);
+    edReader = new MscFilterField(QStringLiteral("Считыватель"), QStringLiteral("reader"), this);
+    edPerson = new MscFilterField(QStringLiteral("Сотрудники"), QStringLiteral("person"), this);
+    cbUnbound = new QCheckBox(QStringLiteral("Непривяз.\nкарты"), this);
+    lvInput = MakeMscList({QStringLiteral("#"), QStringLiteral("Дата/время"),
+                           QStringLiteral("Номер карты"), QStringLiteral("Считыватель"),
+                           QStringLiteral("Владелец карты"), QStringLiteral("Код задачи")},
+                          this);
+    lvInput->setColumnWidth(0, 80);
+    lvInput->setColumnWidth(1, 170);
+    lvInput->setColumnWidth(2, 130);
+    lvInput->setColumnWidth(3, 200);
+    lvInput->setColumnWidth(4, 260);
+
+    auto *toolbar = new QHBoxLayout;
+    period->addTo(toolbar);
+    toolbar->addSpacing(12);
+    toolbar->addWidget(new QLabel(QStringLiteral("Считыватель"), this));
+    toolbar->addWidget(edReader);
+    toolbar->addWidget(new QLabel(QStringLiteral("Владелец карты"), this));
+    toolbar->addWidget(edPerson);
+    toolbar->addWidget(cbUnbound);
+    toolbar->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addWidget(lvInput, 1);
+
+    connect(period, &MscPeriodBar::changed, this, &TwndMscInput::FillJournal);
+    for (MscFilterField *field : {edReader, edPerson})
+        connect(field, &MscFilterField::changed, this, &TwndMscInput::FillJournal);
+    connect(cbUnbound, &QCheckBox::toggled, this, &TwndMscInput::FillJournal);
+}
+
+void TwndMscInput::Activate() {
+    for (MscFilterField *field : {edReader, edPerson}) {
+        field->msc = &main_.dmMsc();
+        field->limit = main_.settings.LimitListSize;
+    }
+    FillJournal();
+}
+
+JournalFilters TwndMscInput::filters() const {
+    return {period->from(), period->to(), edReader->filter, edPerson->filter,
+            cbUnbound->isChecked()};
+}
+
+void TwndMscInput::FillJournal() {
+    const MscQuery query = JournalListQuery(main_.dmMsc(), filters());
+    FillList(lvInput, main_.dmMsc(), main_.settings.LimitListSize, query.sql, query.params);
+}
+
+void TwndMscInput::Print() {
+    const JournalFilters f = filters();
+    main_.PrintMscReport(QStringLiteral("input"),
+                         JournalReportInfo(f, edReader->text(), edPerson->text()),
+                         JournalListQuery(main_.dmMsc(), f));
+}

@@ -1,0 +1,48 @@
+#include "msc/ui/TwndMscReaderProp.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TwndMscReaderProp::TwndMscReaderProp(const ReaderProps &props, QWidget *parent)
+    : QDialog(parent, Qt::Tool) {
+    setWindowTitle(QStringLiteral("Свойства оборудования"));
+    edName = new QLineEdit(props.name, this);
+    edIdname = new QLineEdit(props.idname, this);
+    cbType = new QComboBox(this);
+    cbType->setEditable(true);
+    cbType->addItem(QStringLiteral("kestrano"));
+    cbType->setCurrentText(props.readertype);
+    btOk = new QPushButton(QStringLiteral("Ок"), this);
+    btCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Название оборудования"), edName);
+    form->addRow(QStringLiteral("Имя считывателя"), edIdname);
+    form->addRow(QStringLiteral("Тип считывателя"), cbType);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btOk);
+    buttons->addWidget(btCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(380);
+    for (QLineEdit *field : {edName, edIdname})
+        connect(field, &QLineEdit::textChanged, this, &TwndMscReaderProp::changed);
+    connect(cbType, &QComboBox::currentTextChanged, this, &TwndMscReaderProp::changed);
+    connect(btOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    changed();
+}
+
+ReaderProps TwndMscReaderProp::props() const {
+    return {edName->text().trimmed(), cbType->currentText().trimmed(), edIdname->text().trimmed()};
+}
+
+void TwndMscReaderProp::changed() {
+    const ReaderProps p = props();
+    btOk->setEnabled(!p.name.isEmpty() && !p.readertype.isEmpty() && !p.idname.isEmpty());
+}

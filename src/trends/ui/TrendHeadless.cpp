@@ -1,0 +1,90 @@
+#include "trends/ui/TrendHeadless.h"
+
+#include "base/Errors.h"
+#include "db/FbStatement.h"
+#include "db/TransactionScope.h"
+#include "params/ParamSet.h"
+#include "session/HeadlessSession.h"
+#include "trends/TrendSeriesData.h"
+#include "trends/TrendView.h"
+#include "trends/ui/TrdNavigator.h"
+#include "trends/ui/TrendChart.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QSize kPictureSize(1200, 800);
+
+int findTrend(Tdm &data, const HeadlessTrendRequest &r) {
+    fb::Statement &q = data.Query;
+    std::optional<int> id;
+    fb::TransactionScope scope(q.transaction());
+    if (r.idtrd != 0) {
+        q.prepare(QStringLiteral("SELECT IDTRD FROM TRENDS WHERE IDTRD=%1").arg(r.idtrd));
+    } else {
+        q.prepare(QStringLiteral("SELECT IDTRD FROM TRENDS WHERE NAME=?"));
+        q.setParam(0, r.name);
+    }
+    q.execute();
+    if (q.fetch())
+        id = q.value(0).toInt();
+    q.close();
+    scope.commit();
+    if (!id)
+        throw Error(r.idtrd != 0 ? QStringLiteral("trend %1 not found").arg(r.idtrd)
+                                 : QStringLiteral("trend \"%1\" not found").arg(r.name));
+    return *id;
+}
+
+bool knownFormat(const QString &path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    return ext == QLatin1String("png") || ext == QLatin1String("svg") ||
+           ext == QLatin1String("pdf") || ext == QLatin1String("csv");
+}
+
+} // namespace
+
+HeadlessTrendResult RunHeadlessTrend(const HeadlessTrendRequest &request) {
+    if (!knownFormat(request.output))
+        throw Error(QStringLiteral("%1: the extension names no output format (.png .svg .pdf .csv)")
+                        .arg(request.output));
+    HeadlessSession run(request.database);
+    const int id = findTrend(run.data(), request);
+    const TrendDefinition def = ReadTrendDefinition(run.data().Query, id);
+
+    TrendChart chart;
+    chart.resize(kPictureSize);
+    SetTrendFooterSink([&chart](const QString &text) { chart.setFooter(text); });
+    struct SinkReset {
+        ~SinkReset() { SetTrendFooterSink({}); }
+    } sinkReset;
+
+    chart.configure(def.trend);
+    const bool hasDatabase = PointTrendQuery(run.data(), def.extraDb);
+    const ParamSet params = BuildParamSet(id, def.trend.params, CreateTrendParamLogic);
+    ParamValues values = CollectParamValues(params);
+    if (const auto undeclared = OverrideParamValues(values, request.params))
+        throw Error(QStringLiteral("the trend declares no parameter %1").arg(*undeclared));
+
+    HeadlessTrendResult result;
+    chart.createSeries(hasDatabase ? def.trend : TTrendRec{});
+    for (int i = 0; i < chart.seriesCount(); ++i) {
+        TrendSeriesPoints points;
+        if (!LoadTrendSeries(run.data().QueryTrend, ExpandSqlText(values, def.trend.series[i].sql),
+                             points))
+            ++result.failedSeries;
+        result.points += qint64(points.size());
+        chart.setSeriesPoints(i, std::move(points));
+    }
+    result.series = chart.seriesCount();
+    // Laid out as a shown window would be, offscreen.
+    chart.setAttribute(Qt::WA_DontShowOnScreen);
+    chart.show();
+    QApplication::processEvents();
+    chart.fitAxes();
+    QApplication::processEvents();
+    chart.exportTo(request.output, kPictureSize);
+    return result;
+}

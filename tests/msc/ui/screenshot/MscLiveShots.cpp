@@ -1,0 +1,151 @@
+// Takes the pictures of the maintenance tasks and readers pages with plantsim running in the
+// process: its Hub server serves the demo readers' tags and its archive closes the tasks due now
+// as cards are read.
+//
+//   xvfb-run -a msc_live_screenshot docs/maintenance-tasks.png docs/maintenance-readers.png
+#include "app/globals.h"
+#include "app/ui/main.h"
+#include "base/IniFile.h"
+#include "db/DataMod.h"
+#include "db/TransactionParams.h"
+#include "msc/ui/MscListView.h"
+#include "msc/ui/TwndMainMsc.h"
+#include "msc/ui/TwndMscTask.h"
+#include "plantsim/CardArchive.h"
+#include "plantsim/HubServer.h"
+#include "plantsim/Plant.h"
+#include "plantsim/PlantDatabase.h"
+#include "tests/support/ScreenshotPlant.h"
+#include "uikit/WindowDialogs.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+// Jobs due about now at three readers, with their persons, for the archive to close.
+void addDueTasks(const fb::ConnectParams &plant, const QDateTime &now) {
+    fb::Database db;
+    db.attach(plant);
+    fb::Transaction trn(db, trnparams::writeConcurrency());
+    trn.start();
+    fb::Statement q(trn);
+    struct Due {
+        int id, schedule, reader, startMinutes, duration, expire;
+        const char *descr;
+        QList<int> persons;
+    };
+    const Due due[] = {
+        {101, 1, 3, -12, 30, 120, "Смазка подшипников дробилки", {3, 4}},
+        {102, 2, 4, -30, 15, 60, "Осмотр пресса-гранулятора", {3, 4}},
+        {103, 3, 5, -5, 60, 240, "Проверка электрооборудования", {5, 6}},
+        {104, 3, 6, -8, 60, 240, "Проверка электрооборудования", {5, 6}},
+    };
+    for (const Due &d : due) {
+        const QDateTime begin = now.addSecs(60LL * d.startMinutes);
+        q.prepare("INSERT INTO msc_task (id, schedule_id, reader_id, descr, dt_create, dt_begin, "
+                  "dt_end, dt_expire, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)");
+        const QVariantList values{d.id,
+                                  d.schedule,
+                                  d.reader,
+                                  QString::fromUtf8(d.descr),
+                                  now.addDays(-1),
+                                  begin,
+                                  begin.addSecs(60LL * d.duration),
+                                  begin.addSecs(60LL * d.expire)};
+        for (int i = 0; i < values.size(); ++i)
+            q.setParam(i, values[i]);
+        q.execute();
+        for (int person : d.persons) {
+            q.prepare("INSERT INTO msc_taskperson (task_id, person_id) VALUES (?, ?)");
+            q.setParam(0, d.id);
+            q.setParam(1, person);
+            q.execute();
+        }
+    }
+    trn.commit();
+    db.detach();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: msc_live_screenshot TASKS.png READERS.png\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("GRAVOLT_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    FixDecimalPoint();
+    Dialogs::install(std::make_unique<WindowDialogs>());
+
+    const fb::ConnectParams plant = CreateScreenshotPlant(home);
+    addDueTasks(plant, QDateTime::currentDateTime());
+
+    TagStore store;
+    ServerFaults faults;
+    Plant simulated(store);
+    for (const Plant::Module &m : ModulesFromDatabase(plant))
+        simulated.AddModule(m);
+    simulated.Run(200);
+    HubServer hub(store, faults, QStringLiteral("127.0.0.1"), 0);
+    hub.Start();
+    CardArchive archive(plant, QStringLiteral("msc"));
+    archive.Run(400, true);
+
+    IniFile ini(home.filePath(QStringLiteral("gravolt.ini")));
+    ini.writeString(QStringLiteral("Main"), QStringLiteral("DBName"), plant.database);
+    ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Width"), 1280);
+    ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Height"), 720);
+    ini.writeString(QStringLiteral("msc.main"), QStringLiteral("alias"), QString());
+    ini.writeString(QStringLiteral("msc.hubclient"), QStringLiteral("Host"),
+                    QStringLiteral("127.0.0.1"));
+    ini.writeInteger(QStringLiteral("msc.hubclient"), QStringLiteral("Port"), hub.Port());
+
+    TForm1 form({});
+    Tdm dataModule;
+    setDm(&dataModule);
+    form.show();
+
+    LogInAsSupervisorSoon(form);
+    int code = 1;
+    TwndMainMsc *msc = nullptr;
+    QTimer::singleShot(1500, &form, [&] {
+        form.modeAction(Mode::Maintenance)->trigger();
+        msc = static_cast<MscModeView *>(form.view(Mode::Maintenance))->view();
+        if (!msc) {
+            form.close();
+            return;
+        }
+        msc->bt[TwndMainMsc::Tasks]->click();
+    });
+    // By now the archive has closed some of the jobs due: show them, one selected.
+    QTimer::singleShot(6000, &form, [&] {
+        if (!msc) {
+            form.close();
+            return;
+        }
+        msc->RefreshData();
+        auto *page = static_cast<TwndMscTask *>(msc->page(TwndMainMsc::Tasks));
+        for (int i = 0; i < page->lvTask->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = page->lvTask->topLevelItem(i);
+            if (RowId(row) > 100 && CellOf(row, 3) == QStringLiteral("Выполнена"))
+                SelectRow(page->lvTask, row);
+        }
+        if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
+            form.close();
+            return;
+        }
+        msc->bt[TwndMainMsc::Readers]->click();
+        QTimer::singleShot(2500, &form, [&] {
+            code = form.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+            form.close();
+        });
+    });
+    app.exec();
+    setDm(nullptr);
+    return code;
+}

@@ -1,0 +1,282 @@
+// The "Графики" mode under the offscreen platform against the demo plant: the tree, a trend
+// with its navigator and chart, the failing series, the keys, the legend menu, print and export.
+#include "tests/support/WidgetTests.h"
+#include "tests/trends/TrendPlant.h"
+
+#include "base/IniFile.h"
+#include "base/ProgramFolder.h"
+#include "base/StatusText.h"
+#include "params/ParamStateFile.h"
+#include "trends/ui/TrdNavigator.h"
+#include "trends/ui/TrendChart.h"
+#include "trends/ui/TrendViewForm.h"
+#include "uikit/Refresh.h"
+#include "uikit/TreePath.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+[[maybe_unused]] testing::Environment *const environment =
+    testing::AddGlobalTestEnvironment(new QApplicationEnvironment("test_trends_ui"));
+
+QStringList treeLines(QTreeWidgetItem *item, int depth = 0) {
+    const bool leaf = item->data(0, TreeItemRefRole).isValid();
+    QStringList lines{QString(depth * 2, ' ') + item->text(0) + (leaf ? "" : "/")};
+    for (int i = 0; i < item->childCount(); ++i)
+        lines << treeLines(item->child(i), depth + 1);
+    return lines;
+}
+
+// Extra trends for the tree and the failures, granted to the operator.
+constexpr int FolderA = 901, FolderB = 902, LeafLikeFolder = 903, Failing = 904, NoAlias = 905;
+
+class TrendView : public TrendPlantTest {
+  protected:
+    static void SetUpTestSuite() {
+        TrendPlantTest::SetUpTestSuite();
+        const QString good = "[CHART]\r\nCount=2\r\n[SERIES_0]\r\nName=good\r\n[SQL_0]\r\n"
+                             "select dt, outwes from arcout where idm=5 and dt>='2025-03-02'\r\n"
+                             "[SERIES_1]\r\nName=bad\r\n[SQL_1]\r\n"
+                             "select idm, outwes from arcout where idm=5\r\n";
+        const struct {
+            int id;
+            const char *name;
+            const char *extraDb;
+            QString body;
+        } trends[] = {
+            {FolderA, "Линии\\Первая", "", QString()}, {FolderB, "Линии\\Вторая", "", QString()},
+            {LeafLikeFolder, "Линии", "", QString()},  {Failing, "Сбой", "", good},
+            {NoAlias, "Чужая база", "NOSUCH", good},
+        };
+        for (const auto &t : trends) {
+            executeElsewhere(
+                "INSERT INTO TRENDS (IDTRD, NAME, EXTRADB, BODY) VALUES (?, ?, ?, ?)",
+                {t.id, QString::fromUtf8(t.name), QString::fromUtf8(t.extraDb), t.body});
+            executeElsewhere("INSERT INTO USERTRD (IDUSER, IDTRD) VALUES (?, ?)",
+                             {DemoUser::Operator, t.id});
+        }
+    }
+
+    void SetUp() override {
+        TrendPlantTest::SetUp();
+        host = std::make_unique<QWidget>();
+        host->resize(1100, 700);
+        view = std::make_unique<TTrendViewForm>(host.get());
+        auto *layout = new QVBoxLayout(host.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view->panel());
+        refresh = new QAction(host.get());
+        QObject::connect(refresh, &QAction::triggered, [this] {
+            RefreshScope scope;
+            if (scope.entered())
+                view->RefreshData();
+        });
+        SetRefreshAction(refresh);
+        previousSink = InstallStatusSink([this](const QString &text) { statuses << text; });
+        host->show();
+        view->panel()->show();
+    }
+    void TearDown() override {
+        InstallStatusSink(previousSink);
+        SetRefreshAction(nullptr);
+        view.reset();
+        host.reset();
+        TrendPlantTest::TearDown();
+    }
+
+    void select(const QString &name) {
+        const auto found = view->treeTrd->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+        view->treeTrd->setCurrentItem(found.first());
+    }
+    TTrdNavigatorWesPrm *navigator() const {
+        return view->pnlTrdPrm->findChild<TTrdNavigatorWesPrm *>();
+    }
+    void keyUp(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyRelease, key, modifiers);
+        view->KeyReleased(&event);
+    }
+
+    std::unique_ptr<QWidget> host;
+    std::unique_ptr<TTrendViewForm> view;
+    QAction *refresh = nullptr;
+    StatusSink previousSink;
+    QStringList statuses;
+};
+
+TEST_F(TrendView, TreeSharesFoldersAndKeepsALeafNamedLikeAFolder) {
+    EXPECT_TRUE(view->OnLogin());
+    const QStringList lines = treeLines(view->treeTrd->topLevelItem(0));
+    EXPECT_EQ(lines.mid(0, 7), (QStringList{"Тренды/", "  Демо/", "    Выработка модуля по часам",
+                                            "    Приемка/", "      Выход весов", "      Счетчики",
+                                            "    Производительность линии 1"}));
+    // One folder "Линии" holding both trends and, beside it, the trend of that very name.
+    EXPECT_EQ(lines.count("  Линии/"), 1);
+    EXPECT_EQ(lines.count("  Линии"), 1);
+    const int folder = int(lines.indexOf("  Линии/"));
+    EXPECT_EQ(lines.mid(folder + 1, 2), (QStringList{"    Вторая", "    Первая"}));
+
+    loginAs(99, "никто");
+    EXPECT_FALSE(view->OnLogin());
+    EXPECT_EQ(view->treeTrd->topLevelItem(0)->childCount(), 0);
+}
+
+TEST_F(TrendView, NavigatorPicksThePeriodAndTheChartShowsIt) {
+    ASSERT_TRUE(view->OnLogin());
+    select("Производительность линии 1");
+    EXPECT_TRUE(view->chartShown());
+    EXPECT_FALSE(view->pnlTrdPrm->isHidden());
+    EXPECT_TRUE(statuses.contains("Загрузка тренда..."));
+    TTrdNavigatorWesPrm *nav = navigator();
+    ASSERT_NE(nav, nullptr);
+    ASSERT_EQ(view->chart->seriesCount(), 2);
+
+    // Go to the archive's end: six hours of ten-minute rows.
+    nav->button(TTrdNavigatorWesPrm::GoTo)->click();
+    ASSERT_TRUE(nav->editorOpen());
+    nav->goToDate()->setDate(ArchiveEnd.date());
+    nav->goToTime()->setTime(ArchiveEnd.time());
+    nav->confirmEditor();
+    EXPECT_FALSE(nav->editorOpen());
+    EXPECT_EQ(view->chart->seriesPoints(0).size(), 37u);
+    EXPECT_EQ(view->chart->footer(), "с  02.03.2025  17:50:00     по  02.03.2025  23:50:00");
+    EXPECT_EQ(statuses.last(), "Ок");
+
+    nav->button(TTrdNavigatorWesPrm::Previous)->click();
+    EXPECT_EQ(view->chart->footer(), "с  02.03.2025  11:50:00     по  02.03.2025  17:50:00");
+    // A zoomed chart pages from its right edge.
+    view->chart->zoomBy(2);
+    EXPECT_TRUE(view->chart->isZoomed());
+    const QDateTime edge =
+        QDateTime::fromMSecsSinceEpoch(qint64(view->chart->visibleTimeRange().second));
+    nav->button(TTrdNavigatorWesPrm::Next)->click();
+    EXPECT_FALSE(view->chart->isZoomed());
+    EXPECT_EQ(nav->logic().GetValue().right(19),
+              edge.addSecs(6 * 3600).toString("yyyy.MM.dd hh:mm:ss"));
+
+    nav->button(TTrdNavigatorWesPrm::LastArchive)->click();
+    EXPECT_EQ(view->chart->footer(), "с  02.03.2025  17:50:00     по  02.03.2025  23:50:00");
+
+    // The state outlives the panel.
+    const int id = view->selectedTrend();
+    view->OnLogout();
+    const IniFile state(ParamStateFileName(id));
+    EXPECT_EQ(state.readDateTime("TREND_NAVIGATOR", "DT_dtEnd", {}), ArchiveEnd);
+    EXPECT_FALSE(state.readBool("TREND_NAVIGATOR", "DT_Online", true));
+
+    // On-line, the period ends now and paging is off.
+    ASSERT_TRUE(view->OnLogin());
+    select("Производительность линии 1");
+    nav = navigator();
+    nav->button(TTrdNavigatorWesPrm::Online)->click();
+    EXPECT_FALSE(nav->button(TTrdNavigatorWesPrm::Previous)->isEnabled());
+    EXPECT_FALSE(nav->button(TTrdNavigatorWesPrm::Next)->isEnabled());
+    EXPECT_FALSE(nav->button(TTrdNavigatorWesPrm::GoTo)->isEnabled());
+    EXPECT_TRUE(view->chart->footer().contains(
+        "по  " + QDateTime::currentDateTime().toString("dd.MM.yyyy")));
+    nav->button(TTrdNavigatorWesPrm::Online)->click();
+    EXPECT_TRUE(nav->button(TTrdNavigatorWesPrm::Previous)->isEnabled());
+
+    // A folder hides chart and parameters.
+    select("Демо");
+    EXPECT_FALSE(view->chartShown());
+    EXPECT_TRUE(view->pnlTrdPrm->isHidden());
+}
+
+TEST_F(TrendView, AFailingSeriesLogsOncePerRefreshAndTheOtherLoads) {
+    ASSERT_TRUE(view->OnLogin());
+    const int before = seriesErrorLines();
+    select("Сбой");
+    EXPECT_EQ(seriesErrorLines(), before + 1);
+    EXPECT_EQ(view->chart->seriesPoints(0).size(), 144u);
+    EXPECT_TRUE(view->chart->seriesPoints(1).empty());
+    refresh->trigger();
+    EXPECT_EQ(seriesErrorLines(), before + 2);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+
+    select("Чужая база");
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Не найдема база данных с алисом NOSUCH"});
+    EXPECT_TRUE(view->chartShown());
+    EXPECT_EQ(view->chart->seriesCount(), 0);
+}
+
+TEST_F(TrendView, KeysAndTheLegendMenuHideLinesAndShowMarkers) {
+    ASSERT_TRUE(view->OnLogin());
+    select("Сбой");
+    TrendChart *chart = view->chart;
+    keyUp(Qt::Key_1);
+    EXPECT_FALSE(chart->lineVisible(0));
+    EXPECT_TRUE(chart->lineVisible(1));
+    keyUp(Qt::Key_1);
+    EXPECT_TRUE(chart->lineVisible(0));
+    keyUp(Qt::Key_3); // no third series
+    keyUp(Qt::Key_3, Qt::ShiftModifier);
+    keyUp(Qt::Key_NumberSign, Qt::ShiftModifier);
+    EXPECT_TRUE(chart->lineVisible(0) && chart->lineVisible(1));
+    EXPECT_FALSE(chart->markersVisible(0) || chart->markersVisible(1));
+    keyUp(Qt::Key_At, Qt::ShiftModifier); // Shift+2
+    EXPECT_TRUE(chart->markersVisible(1));
+    keyUp(Qt::Key_P);
+    EXPECT_TRUE(chart->markersVisible(0));
+    EXPECT_FALSE(chart->markersVisible(1));
+
+    QMenu *menu = chart->seriesMenu();
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "good");
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    menu->actions()[0]->trigger();
+    EXPECT_FALSE(chart->lineVisible(0));
+    EXPECT_FALSE(chart->seriesMenu()->actions()[0]->isChecked());
+}
+
+TEST_F(TrendView, ExportWritesPicturesAndPointsAndPrintGoesToThePrinter) {
+    ASSERT_TRUE(view->OnLogin());
+    select("Сбой");
+    for (const char *ext : {"png", "svg", "pdf", "bmp", "csv"}) {
+        SCOPED_TRACE(ext);
+        const QString path = programFile(QStringLiteral("export.") + ext);
+        dialogs->fileAnswers.enqueue(path);
+        view->ExportCurrent();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_GT(file.size(), 100);
+        if (QLatin1String(ext) == QLatin1String("csv")) {
+            EXPECT_TRUE(file.readLine().startsWith("\xEF\xBB\xBFgood;2025.03.02 00:00:00;"));
+        }
+    }
+    const QString printed = programFile("printed.pdf");
+    view->setPrinterSetup([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    view->PrintCurrent();
+    EXPECT_GT(QFile(printed).size(), 100);
+}
+
+TEST_F(TrendView, ZoomRedrawsAReductionOfTheExactPoints) {
+    ASSERT_TRUE(view->OnLogin());
+    select("Сбой");
+    TrendChart *chart = view->chart;
+    const auto [x0, x1] = chart->visibleTimeRange();
+    chart->setVisibleTimeRange(x0, x0 + (x1 - x0) / 10);
+    EXPECT_TRUE(chart->isZoomed());
+    // About a tenth of the day's points, with one neighbour outside the view on the right.
+    EXPECT_LT(chart->drawnPointCount(0), 20);
+    EXPECT_EQ(chart->seriesPoints(0).size(), 144u);
+    chart->resetZoomKeepValues();
+    EXPECT_EQ(chart->drawnPointCount(0), 144);
+    const QPoint middle =
+        chart->mapFromScene(chart->chart()->mapToScene(chart->chart()->plotArea().center()));
+    EXPECT_TRUE(chart->crossHairAt(middle).startsWith("good\n02.03.2025 "));
+}
+
+} // namespace
