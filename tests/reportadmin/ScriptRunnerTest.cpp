@@ -103,6 +103,18 @@ TEST_F(Scripts, MissingFileIsLoggedAndTheScriptGoesOn) {
     EXPECT_EQ(reportsNamed("Скрипт\\После ошибки"), 1);
 }
 
+TEST_F(Scripts, FailedImportIsReportedAsNotDoneRatherThanSuccess) {
+    exportReport("rep/d", "Скрипт\\Без определения");
+    ASSERT_TRUE(QFile::remove(folder + "rep/d.frf"));
+    const QStringList log = run("w\r\n#SETREPORT rep\\d.fri\r\n", false);
+    EXPECT_EQ(log.mid(2, 5), QStringList({"Команда SETREPORT - добавление или изменение отчета:",
+                                          " - поиск отчета \"Скрипт\\Без определения\"...",
+                                          " - отчет не найден. Создание нового...",
+                                          " - команда не выполнена!", ""}));
+    EXPECT_EQ(dialogs->messageTexts(), QStringList({"Ошибка загрузки репорта отчета!"}));
+    EXPECT_EQ(reportsNamed("Скрипт\\Без определения"), 0);
+}
+
 TEST_F(Scripts, BackupReportMovesTheReportUnderBackupAndTheTime) {
     ReportProperties props{0, "A\\B", "", ""};
     ASSERT_TRUE(StoreReportProperties(props));
