@@ -83,6 +83,33 @@ TEST_F(ReportWindows, DesignerOnANewReportAnsweredCancelWritesNothing) {
     EXPECT_EQ(form.reportId(), 0);
 }
 
+TEST_F(ReportWindows, DesignerOnANewReportAnsweredOkSavesFirstAndTheSaveHandlerStores) {
+    TReportPropForm form(0, {}, {});
+    form.edName->setText("Дизайн\\Новый");
+    dialogs->messageAnswers.enqueue(Dialogs::ResultOk);
+    QString designerTitle;
+    OnNextModal([&](QDialog *designer) {
+        designerTitle = designer->windowTitle();
+        designer->reject();
+    });
+    form.DesignReport();
+    const int idrep = form.reportId();
+    ASSERT_GT(idrep, 0);
+    EXPECT_TRUE(designerTitle.contains("Дизайн\\Новый")) << designerTitle.toStdString();
+    EXPECT_EQ(dialogs->messageTexts().size(), 1); // the question only: no load error
+    EXPECT_TRUE(scalarElsewhere("SELECT FRFILE FROM REPORTS WHERE IDREP=?", {idrep}).isNull());
+
+    // The designer's plain save stores the definition with a new stamp and caches it.
+    const QDateTime old(QDate(2020, 1, 1), QTime(0, 0));
+    executeElsewhere("UPDATE REPORTS SET DTUPDATE=? WHERE IDREP=?", {old, idrep});
+    ASSERT_TRUE(form.saveDesigned(false));
+    EXPECT_FALSE(scalarElsewhere("SELECT FRFILE FROM REPORTS WHERE IDREP=?", {idrep}).isNull());
+    EXPECT_GT(scalarElsewhere("SELECT DTUPDATE FROM REPORTS WHERE IDREP=?", {idrep}).toDateTime(),
+              old);
+    EXPECT_TRUE(QFile::exists(ReportCacheFileName(idrep)));
+    EXPECT_TRUE(LoadReport(idrep));
+}
+
 TEST_F(ReportWindows, OkSavesTrimmedPropertiesAndTheListSelectsTheSavedRow) {
     TReportsForm list({});
     TReportPropForm form(0, {}, [&](int idrep) { list.reload(idrep); });
