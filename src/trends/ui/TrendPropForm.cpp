@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "params/ui/Params.h"
 #include "trends/TrendColour.h"
+#include "trends/ui/TrdNavigator.h"
 #include "trends/ui/TrendLineDialog.h"
 #include "trends/ui/TrendPropAxisPage.h"
 #include "trends/ui/TrendPropSqlPage.h"
@@ -39,6 +40,8 @@ TTrendPropForm::TTrendPropForm(qint32 id, QString iniPath, std::function<void(qi
       btDeleteSeries(button(QStringLiteral("удалить"))), btImport(button("Импорт")),
       btExport(button("Экспорт")), btOk(button("Ок")), btCancel(button("Отмена")),
       draft_(NewTrendDraft()), iniPath_(std::move(iniPath)), saved_(std::move(saved)) {
+    // The test panel shows the trend's own parameter kinds, the navigator among them.
+    RegisterTrendNavigatorKind();
     setWindowTitle(QStringLiteral("Свойства тренда"));
     setSizeGripEnabled(true);
     resize(640, 520);

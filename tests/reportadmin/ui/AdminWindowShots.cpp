@@ -16,6 +16,7 @@
 #include "trends/TrendAdmin.h"
 #include "trends/ui/TrendListForm.h"
 #include "trends/ui/TrendPropForm.h"
+#include "trends/ui/TrendPropSqlPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,6 +106,9 @@ int main(int argc, char **argv) {
         trendProps.tabs->setCurrentIndex(tab);
         shoot(trendProps, out + QString("/trend-editor-%1.png").arg(tab));
     }
+    trendProps.sqlPage->tabs->setCurrentIndex(1);
+    trendProps.sqlPage->generateSql();
+    shoot(trendProps, out + "/trend-editor-test.png");
     data.disconnect();
     setDm(nullptr);
     return 0;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -127,6 +128,12 @@ TEST_F(TrendWindows, TestQueryShowsRowsOrTheServersMessage) {
     editor.tabs->setCurrentIndex(3);
     TrendPropSqlPage *sql = editor.sqlPage;
     sql->tabs->setCurrentIndex(1);
+    // The template's navigator parameter fills the period of its query.
+    sql->btGnrSql->click();
+    EXPECT_TRUE(QRegularExpression(R"(dt>='\d{4}\.\d\d\.\d\d \d\d:\d\d:\d\d' and)")
+                    .match(sql->mmTest->toPlainText())
+                    .hasMatch())
+        << sql->mmTest->toPlainText().toStdString();
     sql->edSql->setPlainText("select cast('2025-03-01 10:20:30' as timestamp), {1+2} "
                              "from rdb$database");
     sql->btGnrSql->click();
