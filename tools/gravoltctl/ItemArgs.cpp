@@ -1,6 +1,7 @@
 #include "gravoltctl/ItemArgs.h"
 
 #include <QFileInfo>
+#include <QTextStream>
 
 std::optional<QPair<QString, QString>> ParseAssignment(const QString &text) {
     const qsizetype eq = text.indexOf('=');
@@ -53,4 +54,25 @@ std::optional<QString> FinishItemArgs(ItemArgs &out, const char *item) {
     if (!out.database.database.contains(':'))
         out.database.database = QFileInfo(out.database.database).absoluteFilePath();
     return std::nullopt;
+}
+
+std::optional<ItemArgs> ParseItemExportArgs(const char *command, const char *item,
+                                            const char *usage, const QStringList &args) {
+    QTextStream err(stderr);
+    ItemArgs out;
+    for (int i = 0; i < args.size(); ++i) {
+        QString why;
+        const ItemArg taken = TakeItemArg(args, i, out, why);
+        if (taken != ItemArg::Taken || !out.params.isEmpty()) {
+            err << command << ": "
+                << (taken == ItemArg::Bad ? why : "unexpected argument " + args[i])
+                << "\nusage: gravoltctl " << command << ' ' << usage << '\n';
+            return std::nullopt;
+        }
+    }
+    if (const auto missing = FinishItemArgs(out, item)) {
+        err << command << ": " << *missing << '\n';
+        return std::nullopt;
+    }
+    return out;
 }

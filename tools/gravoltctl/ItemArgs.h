@@ -29,3 +29,9 @@ ItemArg TakeItemArg(const QStringList &args, int &i, ItemArgs &out, QString &why
 // After the arguments: what is missing, if anything (`item` names the kind in the message). A
 // plain database path becomes absolute for the embedded engine; "host:path" names a server's.
 std::optional<QString> FinishItemArgs(ItemArgs &out, const char *item);
+
+// The arguments of a command that names one stored item to write out (export-report,
+// export-trend): the shared ones without --param. A bad or missing one writes the reason and
+// the usage to stderr and gives nullopt.
+std::optional<ItemArgs> ParseItemExportArgs(const char *command, const char *item,
+                                            const char *usage, const QStringList &args);

@@ -11,8 +11,11 @@
 #include "msc/ui/TwndMainMsc.h"
 #include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
+#include "reports/ui/ReportsForm.h"
+#include "reports/ui/ScriptForm.h"
 #include "session/Session.h"
 #include "shifts/ui/ShiftWindows.h"
+#include "trends/ui/TrendListForm.h"
 #include "trends/ui/TrendViewForm.h"
 
 std::unique_ptr<ModeView> CreateModeView(Mode mode, QWidget *parent) {
@@ -64,6 +67,12 @@ WindowOpener FeatureWindow(WindowItem item) {
         return ShowIdleCommentsWindow;
     case WindowItem::ReportVariables:
         return ShowReportVarsForm;
+    case WindowItem::ReportEditor:
+        return [](QWidget *parent) { ShowReportsForm(parent, IniFilePath()); };
+    case WindowItem::TrendEditor:
+        return [](QWidget *parent) { ShowTrendListForm(parent, IniFilePath()); };
+    case WindowItem::Scripts:
+        return ShowScriptForm;
     default:
         return {};
     }

@@ -1,0 +1,80 @@
+#include "reports/ReportAdmin.h"
+
+#include "base/Dialogs.h"
+#include "base/ErrorLog.h"
+#include "base/Errors.h"
+#include "db/DataMod.h"
+#include "db/ReadQuery.h"
+#include "db/TransactionScope.h"
+
+#include <algorithm>
+#include <optional>
+
+QList<ReportListRow> ReadReportAdminList() {
+    QList<ReportListRow> rows;
+    ReadQuery(dm().Query, QStringLiteral("SELECT IDREP, NAME, EXTRADB, DTUPDATE FROM REPORTS"),
+              [&](fb::Statement &q) {
+                  rows.append(
+                      {{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), {}},
+                       q.value(3).toDateTime()});
+              });
+    std::stable_sort(rows.begin(), rows.end(), [](const ReportListRow &a, const ReportListRow &b) {
+        return a.props.name.compare(b.props.name, Qt::CaseInsensitive) < 0;
+    });
+    return rows;
+}
+
+ReportProperties ReadReportPropertiesOf(int idrep) {
+    std::optional<ReportProperties> props;
+    ReadQuery(
+        dm().Query,
+        QStringLiteral("SELECT NAME, EXTRADB, PRMLIST FROM REPORTS WHERE IDREP=%1").arg(idrep),
+        [&](fb::Statement &q) {
+            props = ReportProperties{idrep, q.value(0).toString(), q.value(1).toString(),
+                                     q.value(2).toString()};
+        });
+    if (!props)
+        throw Error(QStringLiteral("Report %1 does not exist").arg(idrep));
+    return *props;
+}
+
+void DeleteReport(int idrep) {
+    fb::Statement &q = dm().WrQuery;
+    fb::TransactionScope scope(q.transaction());
+    q.prepare(QStringLiteral("DELETE FROM REPORTS WHERE IDREP=%1").arg(idrep));
+    q.execute();
+    scope.commit();
+}
+
+const ReportListRow *FindReportByName(const QList<ReportListRow> &reports, const QString &name) {
+    const QString wanted = name.trimmed();
+    for (const ReportListRow &row : reports)
+        if (row.props.name.trimmed() == wanted)
+            return &row;
+    return nullptr;
+}
+
+bool StoreReportProperties(ReportProperties &props) {
+    props.name = props.name.trimmed();
+    props.extraDb = props.extraDb.trimmed();
+    if (props.name.isEmpty())
+        return false;
+    try {
+        SaveReportProperties(props);
+        return true;
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"));
+        return false;
+    }
+}
+
+bool ImportReportFile(const QString &fileName, ReportProperties &props) {
+    try {
+        return ImportReport(fileName, props);
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"));
+        return false;
+    }
+}

@@ -1,0 +1,186 @@
+#include "reports/scripts/ScriptRunner.h"
+
+#include "base/Dialogs.h"
+#include "base/ErrorLog.h"
+#include "base/Errors.h"
+#include "reports/ReportAdmin.h"
+#include "reports/scripts/ScriptCommand.h"
+#include "reports/scripts/ScriptFiles.h"
+#include "trends/TrendAdmin.h"
+#include "trends/TrendFile.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kNotDone = QStringLiteral(" - команда не выполнена!");
+
+QString quoted(const QString &text) { return u'"' + text + u'"'; }
+
+} // namespace
+
+ScriptRunner::ScriptRunner(QString scriptFolder, Log log, std::function<void()> afterLine)
+    : folder_(std::move(scriptFolder)), log_(std::move(log)), afterLine_(std::move(afterLine)) {}
+
+bool ScriptRunner::run(const QString &scriptText) {
+    const QStringList lines = scriptText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    log_(lines.value(0));
+    log_(QStringLiteral("========="));
+    bool ok = true;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        ok = runLine(lines[i]) && ok;
+        if (afterLine_)
+            afterLine_();
+    }
+    log_(QStringLiteral("========="));
+    log_(QStringLiteral("Выполнено."));
+    return ok;
+}
+
+bool ScriptRunner::runLine(const QString &line) {
+    const auto command = ParseScriptCommand(line);
+    if (!command)
+        return true;
+    if (command->word == QLatin1String("SETREPORT"))
+        return setReport(command->argument);
+    if (command->word == QLatin1String("SETTREND"))
+        return setTrend(command->argument);
+    if (command->word == QLatin1String("RENAMEREPORT"))
+        return renameReport(command->argument);
+    if (command->word == QLatin1String("BACKUPREPORT"))
+        return backupReport(command->argument);
+    return true;
+}
+
+bool ScriptRunner::finish(bool ok) {
+    log_(ok ? QStringLiteral(" - успешно!") : kNotDone);
+    log_(QString());
+    return ok;
+}
+
+std::optional<QString>
+ScriptRunner::firstLineOf(const QString &argument, const QString &path,
+                          const std::function<QString(const QString &)> &read) {
+    if (!QFileInfo(path).isFile()) {
+        log_(QStringLiteral("Ошибка: Файл ") + argument + QStringLiteral(" не найден!"));
+        return std::nullopt;
+    }
+    try {
+        return read(path);
+    } catch (const Error &e) {
+        LogError(e.text());
+        log_(QStringLiteral("Ошибка: Файл ") + argument + QStringLiteral(" невозможно прочитать!"));
+        return std::nullopt;
+    }
+}
+
+bool ScriptRunner::setReport(const QString &argument) {
+    log_(QStringLiteral("Команда SETREPORT - добавление или изменение отчета:"));
+    const QString path = ScriptArgumentPath(folder_, argument);
+    const auto name =
+        firstLineOf(argument, path, [](const QString &p) { return ReadReportInfoFile(p).name; });
+    if (!name)
+        return false;
+    QList<ReportListRow> reports;
+    try {
+        reports = ReadReportAdminList();
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка запроса списка отчетов!"));
+        return finish(false);
+    }
+    log_(QStringLiteral(" - поиск отчета ") + quoted(*name) + QStringLiteral("..."));
+    ReportProperties props;
+    if (const ReportListRow *found = FindReportByName(reports, *name)) {
+        log_(QStringLiteral(" - отчет найден с id=%1. Изменение...").arg(found->props.idrep));
+        try {
+            props = ReadReportPropertiesOf(found->props.idrep);
+        } catch (const Error &e) {
+            LogError(e.text());
+            Dialogs::error(QStringLiteral("Ошибка запроса свойств отчета!"));
+            return finish(false);
+        }
+    } else {
+        log_(QStringLiteral(" - отчет не найден. Создание нового..."));
+    }
+    return finish(ImportReportFile(path, props));
+}
+
+bool ScriptRunner::setTrend(const QString &argument) {
+    log_(QStringLiteral("Команда SETTREND - добавление или изменение тренда:"));
+    const QString path = ScriptArgumentPath(folder_, argument);
+    const auto name =
+        firstLineOf(argument, path, [](const QString &p) { return ReadTrendFile(p).name; });
+    if (!name)
+        return false;
+    QList<TrendListRow> trends;
+    try {
+        trends = ReadTrendList();
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка запроса списка трендов!"));
+        return finish(false);
+    }
+    log_(QStringLiteral(" - поиск тренда ") + quoted(*name) + QStringLiteral("..."));
+    TrendDraft draft = NewTrendDraft();
+    if (const TrendListRow *found = FindTrendByName(trends, *name)) {
+        log_(QStringLiteral(" - тренда найден с id=%1. Изменение...").arg(found->id));
+        if (!LoadTrendDraft(found->id, draft))
+            return finish(false);
+    } else {
+        log_(QStringLiteral(" - тренда не найден. Создание нового..."));
+    }
+    return finish(ImportTrendDraft(path, draft));
+}
+
+bool ScriptRunner::renameReport(const QString &argument) {
+    log_(QStringLiteral("Команда RENAMEREPORT - переименование отчета:"));
+    const auto oldName = ScriptQuotedValue(argument, QStringLiteral("OLDNAME="));
+    const auto newName = ScriptQuotedValue(argument, QStringLiteral("NEWNAME="));
+    if (!oldName || oldName->isEmpty() || !newName || newName->isEmpty()) {
+        log_(kNotDone);
+        return false;
+    }
+    return renameTo(*oldName, *newName);
+}
+
+bool ScriptRunner::backupReport(const QString &argument) {
+    log_(QStringLiteral("Команда BACKUPREPORT - переименование отчета в backup-каталог:"));
+    const auto oldName = ScriptQuotedValue(argument, QStringLiteral("OLDNAME="));
+    if (!oldName || oldName->isEmpty()) {
+        log_(kNotDone);
+        return false;
+    }
+    return renameTo(*oldName, BackupReportName(*oldName, QDateTime::currentDateTime()));
+}
+
+bool ScriptRunner::renameTo(const QString &oldName, const QString &newName) {
+    log_(QStringLiteral(" - поиск отчета ") + quoted(oldName) + QStringLiteral("..."));
+    const ReportListRow *found = nullptr;
+    QList<ReportListRow> reports;
+    try {
+        reports = ReadReportAdminList();
+        found = FindReportByName(reports, oldName);
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка запроса списка отчетов!"));
+        return finish(false);
+    }
+    if (!found) {
+        log_(QStringLiteral(" - отчет не найден."));
+        log_(kNotDone);
+        return false;
+    }
+    log_(QStringLiteral(" - отчет найден с id=%1. Изменение...").arg(found->props.idrep));
+    ReportProperties props;
+    try {
+        props = ReadReportPropertiesOf(found->props.idrep);
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка запроса свойств отчета!"));
+        return finish(false);
+    }
+    props.name = newName;
+    return finish(StoreReportProperties(props));
+}

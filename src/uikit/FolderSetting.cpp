@@ -1,0 +1,24 @@
+#include "uikit/FolderSetting.h"
+
+#include "base/ErrorLog.h"
+#include "base/Errors.h"
+#include "base/IniFile.h"
+
+#include <QFileInfo>
+
+FolderSetting::FolderSetting(QString iniPath, QString section, QString key)
+    : iniPath_(std::move(iniPath)), section_(std::move(section)), key_(std::move(key)) {}
+
+QString FolderSetting::folder() const {
+    return iniPath_.isEmpty() ? QString() : IniFile(iniPath_).readString(section_, key_);
+}
+
+void FolderSetting::remember(const QString &chosenFile) const {
+    if (iniPath_.isEmpty())
+        return;
+    try {
+        IniFile(iniPath_).writeString(section_, key_, QFileInfo(chosenFile).absolutePath());
+    } catch (const Error &e) {
+        LogError(e.text());
+    }
+}
