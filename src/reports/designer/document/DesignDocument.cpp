@@ -293,6 +293,24 @@ int DesignDocument::addObject(int bandId, ObjectKind kind, const QRectF &rect,
     return object(id) ? id : 0;
 }
 
+QList<int> DesignDocument::addObjects(int bandId, const std::vector<ReportObject> &objects) {
+    QList<int> ids;
+    if (!band(bandId))
+        return ids;
+    int next = def_.newObjectId();
+    for (size_t i = 0; i < objects.size(); ++i)
+        ids << next++;
+    apply(QStringLiteral("Вставить"), [&](ReportDefinition &d) {
+        Band *b = findBand(d, bandId);
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            ReportObject o = objects[size_t(i)];
+            o.id = ids[i];
+            b->objects.push_back(std::move(o));
+        }
+    });
+    return ids;
+}
+
 void DesignDocument::removeObjects(const QList<int> &ids) {
     apply(QStringLiteral("Удалить объекты"), [&](ReportDefinition &d) {
         forEachBand(d, [&](ReportPage &, Band &b) {

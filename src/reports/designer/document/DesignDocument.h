@@ -67,6 +67,8 @@ class DesignDocument : public QObject {
     void setBandProperties(int id, const Band &properties);
 
     int addObject(int bandId, ObjectKind kind, const QRectF &rect, const QString &text = {});
+    // Copies of objects (from the clipboard) added to a band with fresh ids; returns the ids.
+    QList<int> addObjects(int bandId, const std::vector<ReportObject> &objects);
     void removeObjects(const QList<int> &ids);
     // Moves or resizes objects, possibly into other bands of the same page.
     void placeObjects(const std::vector<Placement> &placements, const QString &label);
