@@ -60,7 +60,7 @@ DesignerWindow::DesignerWindow(Report &report, const DesignerOptions &options, Q
     scroll_->setBackgroundRole(QPalette::Dark);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     inspector_ = new ObjectInspector(doc_, *canvas_);
-    inspector_->setMinimumWidth(300);
+    inspector_->setMinimumWidth(370);
     pageTabs = new QTabBar;
     pageTabs->setShape(QTabBar::RoundedSouth);
     status = new QLabel;
@@ -84,7 +84,7 @@ DesignerWindow::DesignerWindow(Report &report, const DesignerOptions &options, Q
     split->addWidget(left);
     split->addWidget(inspector_);
     split->setStretchFactor(0, 1);
-    split->setSizes({960, 320});
+    split->setSizes({900, 380});
     layout->addWidget(split, 1);
     layout->addWidget(status);
 

@@ -91,6 +91,7 @@ ObjectInspector::ObjectInspector(DesignDocument &doc, DesignCanvas &canvas, QWid
     scroll->setWidget(pages_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -158,6 +159,7 @@ QWidget *ObjectInspector::buildBandPage() {
 QWidget *ObjectInspector::buildObjectPage() {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     objectKind = new QLabel;
     name = new QLineEdit;
     x = millimetres();
@@ -174,6 +176,8 @@ QWidget *ObjectInspector::buildObjectPage() {
     format = new QComboBox;
     format->setEditable(true);
     font = new QFontComboBox;
+    font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    font->setMinimumContentsLength(12);
     fontSize = new QDoubleSpinBox;
     fontSize->setRange(1, 500);
     fontSize->setDecimals(1);
@@ -216,11 +220,11 @@ QWidget *ObjectInspector::buildObjectPage() {
     form->addRow(QStringLiteral("Шаблон"), format);
     form->addRow(QStringLiteral("Шрифт"), font);
     form->addRow(QStringLiteral("Размер"), fontSize);
-    auto *fontStyle = new QHBoxLayout;
-    fontStyle->addWidget(bold);
-    fontStyle->addWidget(italic);
-    fontStyle->addWidget(underline);
-    form->addRow(fontStyle);
+    auto *fontStyle = new QGridLayout;
+    fontStyle->addWidget(bold, 0, 0);
+    fontStyle->addWidget(italic, 0, 1);
+    fontStyle->addWidget(underline, 1, 0);
+    form->addRow(QStringLiteral("Начертание"), fontStyle);
     form->addRow(QStringLiteral("По горизонтали"), hAlign);
     form->addRow(QStringLiteral("По вертикали"), vAlign);
     form->addRow(QStringLiteral("Цвет текста"), textColor);

@@ -1,5 +1,6 @@
 #include "reports/designer/document/DesignPicture.h"
 
+#include "reports/designer/document/TextExpressions.h"
 #include "reports/engine/TextMeasure.h"
 
 namespace report::design {
@@ -20,7 +21,7 @@ PreparedReport DesignPicture(const ReportDefinition &definition, int page,
             if (style == picture.styles.end())
                 picture.styles.push_back(o.style);
             if (o.kind == ObjectKind::Text) {
-                p.text = o.text;
+                p.text = WithoutFormats(o.text);
                 p.lines = LayoutLines(p.text, o.style, o.rect.width());
             } else if (o.kind == ObjectKind::Picture && !o.picture.isEmpty()) {
                 p.picture = int(picture.pictures.size());

@@ -86,6 +86,15 @@ QString WithFormat(const QString &text, const ExpressionSpan &span, QChar format
                           ExpressionText(span.expression, formatKind, format));
 }
 
+QString WithoutFormats(const QString &text) {
+    QString result = text;
+    const auto spans = ExpressionSpans(text);
+    for (auto s = spans.rbegin(); s != spans.rend(); ++s)
+        if (!s->formatKind.isNull())
+            result.replace(s->start, s->length, ExpressionText(s->expression, {}, {}));
+    return result;
+}
+
 const std::vector<FunctionInfo> &ReportFunctions() {
     static const std::vector<FunctionInfo> list = {
         {"SUM", "SUM([])", "Сумма значений по строкам бэнда данных: SUM(<выражение>[, <бэнд>])"},

@@ -29,6 +29,9 @@ QString ExpressionText(const QString &expression, QChar formatKind, const QStrin
 QString WithFormat(const QString &text, const ExpressionSpan &span, QChar formatKind,
                    const QString &format);
 
+// The text with every expression's display format left out: "[WES #N0.00]" shows as "[WES]".
+QString WithoutFormats(const QString &text);
+
 struct FunctionInfo {
     QString name;
     QString call;        // what is inserted inside the brackets
