@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -391,6 +394,63 @@ TEST_F(DesignerWindowTest, VariablesPageSetupAndBandPropertiesGoThroughTheirDial
     w.canvas()->selectBand(band);
     w.acBandUp->trigger();
     EXPECT_EQ(w.document().definition().pages[0].bands[0].id, band);
+}
+
+TEST_F(DesignerWindowTest, ObjectsMoveBetweenBandsAndAreCopiedPagesAddedAndPicturesLoaded) {
+    report.setDefinition(designtest::SampleDefinition("ShiftReport.frf"));
+    DesignerWindow w(report, recordingOptions());
+    w.show();
+    DesignCanvas *canvas = w.canvas();
+    DesignDocument &doc = w.document();
+
+    // The footer's page number dragged up into the title band keeps its size there.
+    canvas->selectObjects({21});
+    drag(canvas, at(w, 18, {150, 3}), at(w, 1, {150, 12}));
+    EXPECT_EQ(doc.bandOfObject(21)->id, 1);
+    EXPECT_EQ(doc.object(21)->rect, QRectF(140, 10, 50, 5));
+    w.acUndo->trigger();
+    EXPECT_EQ(doc.bandOfObject(21)->id, 18);
+
+    // Copy and paste: fresh ids one grid step away, in the band of the selection.
+    canvas->selectObjects({10, 11});
+    w.acCopy->trigger();
+    w.acPaste->trigger();
+    EXPECT_EQ(canvas->selection(), (QList<int>{22, 23}));
+    EXPECT_EQ(doc.object(22)->rect, QRectF(1, 1, 35, 6));
+    EXPECT_EQ(doc.object(23)->text, "[DESCR]");
+    EXPECT_EQ(doc.bandOfObject(22)->id, 9);
+    w.acCut->trigger();
+    EXPECT_EQ(doc.object(22), nullptr);
+
+    // A second page gets its tab; the canvas shows it.
+    EXPECT_FALSE(w.pageTabs->isVisible());
+    w.acAddPage->trigger();
+    EXPECT_TRUE(w.pageTabs->isVisible());
+    EXPECT_EQ(w.pageTabs->count(), 2);
+    EXPECT_EQ(canvas->page(), 1);
+    EXPECT_TRUE(canvas->layout().bands.empty());
+    w.pageTabs->setCurrentIndex(0);
+    EXPECT_EQ(canvas->page(), 0);
+
+    // A picture drawn on the title, then loaded from a file; a file that is no picture is refused.
+    QTemporaryDir dir;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath("logo.png")));
+    QFile junk(dir.filePath("junk.png"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    dialogs->fileAnswers << dir.filePath("logo.png") << dir.filePath("junk.png");
+    w.acPicture->trigger();
+    drag(canvas, at(w, 1, {0, 0}), at(w, 1, {15, 15})); // opens the file box at once
+    const int picture = canvas->selection().first();
+    EXPECT_EQ(doc.object(picture)->kind, ObjectKind::Picture);
+    EXPECT_EQ(doc.object(picture)->picture, ReadWholeFile(dir.filePath("logo.png")));
+    w.editObject(picture);
+    EXPECT_EQ(dialogs->messageTexts(),
+              QStringList("Не удалось загрузить рисунок " + dir.filePath("junk.png")));
+    EXPECT_EQ(doc.object(picture)->picture, ReadWholeFile(dir.filePath("logo.png")));
 }
 
 // Writes the documentation's picture when GRAVOLT_SCREENSHOT names the file (run under xvfb-run

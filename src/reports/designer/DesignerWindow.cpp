@@ -93,10 +93,8 @@ DesignerWindow::DesignerWindow(Report &report, const DesignerOptions &options, Q
     connect(&doc_.undoStack(), &QUndoStack::cleanChanged, this, &DesignerWindow::updateState);
     connect(canvas_, &DesignCanvas::selectionChanged, this, &DesignerWindow::updateState);
     connect(canvas_, &DesignCanvas::editObjectRequested, this, &DesignerWindow::editObject);
-    connect(canvas_, &DesignCanvas::objectInserted, this, [this](int id) {
-        if (doc_.object(id)->kind == ObjectKind::Text)
-            editObject(id);
-    });
+    // A new text opens in the text editor, a new picture asks for its file.
+    connect(canvas_, &DesignCanvas::objectInserted, this, &DesignerWindow::editObject);
     connect(canvas_, &DesignCanvas::insertFinished, this, [this] { acPointer->setChecked(true); });
     connect(inspector_, &ObjectInspector::editTextRequested, this, [this] {
         if (!canvas_->selection().isEmpty())
