@@ -389,7 +389,10 @@ TEST_F(DesignerWindowTest, VariablesPageSetupAndBandPropertiesGoThroughTheirDial
     EXPECT_TRUE(w.document().band(band)->startNewPage);
     EXPECT_EQ(w.document().band(band)->height, 12);
     w.acBandUp->trigger(); // already first: nothing to undo for it
+    EXPECT_TRUE(w.acInsertBand.value(BandKind::ReportTitle)->isEnabled());
     w.acInsertBand.value(BandKind::ReportTitle)->trigger();
+    EXPECT_FALSE(w.acInsertBand.value(BandKind::ReportTitle)->isEnabled()); // one per page
+    EXPECT_TRUE(w.acInsertBand.value(BandKind::GroupHeader)->isEnabled());
     EXPECT_EQ(w.document().definition().pages[0].bands[0].kind, BandKind::ReportTitle);
     w.canvas()->selectBand(band);
     w.acBandUp->trigger();
@@ -451,6 +454,25 @@ TEST_F(DesignerWindowTest, ObjectsMoveBetweenBandsAndAreCopiedPagesAddedAndPictu
     EXPECT_EQ(dialogs->messageTexts(),
               QStringList("Не удалось загрузить рисунок " + dir.filePath("junk.png")));
     EXPECT_EQ(doc.object(picture)->picture, ReadWholeFile(dir.filePath("logo.png")));
+}
+
+TEST_F(DesignerWindowTest, RunReportDesignerEditsTheReportModallyAndSavesThroughTheHandler) {
+    report.setDefinition(designtest::SampleDefinition("ShiftReport.frf"));
+    QString caption;
+    OnNextModal([&](QDialog *d) {
+        auto *w = qobject_cast<DesignerWindow *>(d);
+        ASSERT_TRUE(w);
+        caption = w->windowTitle();
+        w->document().setTitle("Новое название");
+        w->acSave->trigger();
+        w->reject();
+    });
+    RunReportDesigner(nullptr, report, recordingOptions());
+    EXPECT_EQ(caption, "Дизайнер отчетов - Тест[*]");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_FALSE(saves[0].second);
+    EXPECT_EQ(saves[0].first.title, "Новое название");
+    EXPECT_EQ(report.definition().title, "Новое название");
 }
 
 // Writes the documentation's picture when GRAVOLT_SCREENSHOT names the file (run under xvfb-run

@@ -269,6 +269,12 @@ void DesignCanvas::paintDrag(QPainter &p) {
 // ---- mouse ----------------------------------------------------------------------------
 
 void DesignCanvas::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::RightButton) { // the context menu acts on what is under it
+        const auto id = ObjectAt(currentPage(), layout_, toMm(event->position()), tolerance() / 2);
+        if (id && !selection_.contains(*id))
+            selectObjects({*id});
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     setFocus();

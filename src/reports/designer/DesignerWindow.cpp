@@ -137,6 +137,9 @@ void DesignerWindow::buildActions() {
         scroll_->addAction(a);
     }
     acEditText = action(this, QStringLiteral("Редактировать текст..."));
+    // The page's context menu: what a right click on objects offers.
+    canvas_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    canvas_->addActions({acEditText, acCut, acCopy, acPaste, acDelete});
     acDataSources = action(this, QStringLiteral("Источники данных..."));
     acVariables = action(this, QStringLiteral("Переменные..."));
     acPageSetup = action(this, QStringLiteral("Параметры страницы..."));
@@ -352,6 +355,13 @@ void DesignerWindow::updateState() {
     for (QAction *a : {acRemoveBand, acBandUp, acBandDown})
         a->setEnabled(band);
     acRemovePage->setEnabled(doc_.definition().pages.size() > 1);
+    // The engine prints the first band of each kind; only groups nest and repeat.
+    const auto &bands = doc_.definition().pages.at(size_t(canvas_->page())).bands;
+    for (auto it = acInsertBand.begin(); it != acInsertBand.end(); ++it)
+        it.value()->setEnabled(it.key() == BandKind::GroupHeader ||
+                               it.key() == BandKind::GroupFooter ||
+                               std::none_of(bands.begin(), bands.end(),
+                                            [&](const Band &b) { return b.kind == it.key(); }));
     if (any) {
         const ReportObject &o = *doc_.object(sel.first());
         status->setText(
