@@ -45,7 +45,7 @@ const QStringList DateFormats = {"dd.mm.yyyy", "dd.mm.yyyy hh:nn", "hh:nn", "hh:
 TextEditorDialog::TextEditorDialog(const Report &context, const QString &text, QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Редактор текста"));
-    resize(900, 520);
+    resize(920, 540);
     editor = new QPlainTextEdit;
     editor->setPlainText(text);
     tabs = new QTabWidget;
@@ -84,6 +84,7 @@ TextEditorDialog::TextEditorDialog(const Report &context, const QString &text, Q
     split->addWidget(right);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({520, 380}); // the three list tabs in full
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(split, 1);
     layout->addWidget(OkCancelButtons(this));
