@@ -414,6 +414,16 @@ TEST_F(DesignerWindowTest, ObjectsMoveBetweenBandsAndAreCopiedPagesAddedAndPictu
     w.acUndo->trigger();
     EXPECT_EQ(doc.bandOfObject(21)->id, 18);
 
+    // The page footer's caption dragged onto the title's takes the first place.
+    const BandPlace *footerPlace = canvas->layout().find(18);
+    const BandPlace *titlePlace = canvas->layout().find(1);
+    drag(canvas, canvas->toPixels(footerPlace->caption.center()),
+         canvas->toPixels(titlePlace->caption.center()));
+    EXPECT_EQ(doc.definition().pages[0].bands[0].id, 18);
+    EXPECT_EQ(canvas->selectedBand(), 18);
+    w.acUndo->trigger();
+    EXPECT_EQ(doc.definition().pages[0].bands[0].id, 1);
+
     // Copy and paste: fresh ids one grid step away, in the band of the selection.
     canvas->selectObjects({10, 11});
     w.acCopy->trigger();

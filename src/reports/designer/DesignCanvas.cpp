@@ -255,6 +255,11 @@ void DesignCanvas::paintDrag(QPainter &p) {
             p.drawLine(toPixels({b->area.left(), y}), toPixels({b->area.right(), y}));
         }
         break;
+    case Drag::BandOrder:
+        if (const BandPlace *over = layout_.bandAt(currentMm_); over && dragged_)
+            p.drawRect(
+                QRectF(toPixels(over->caption.topLeft()), QSizeF(over->caption.width(), 2) * ppm));
+        break;
     case Drag::Rubber:
     case Drag::Insert:
         if (dragged_)
@@ -329,6 +334,8 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event) {
     const BandPlace *band = layout_.bandAt(mm);
     if (band && band->caption.contains(mm)) {
         selectBand(band->bandId);
+        drag_ = Drag::BandOrder;
+        dragBand_ = band->bandId;
         return;
     }
     if (!shift) {
@@ -428,6 +435,11 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event) {
     case Drag::BandHeight:
         if (const BandPlace *b = layout_.find(dragBand_); b && dragged_)
             doc_.setBandHeight(dragBand_, std::max(0.0, snap(currentMm_.y() - b->area.top())));
+        break;
+    case Drag::BandOrder:
+        // Dropped on another band's caption or area: takes that band's place.
+        if (const BandPlace *over = layout_.bandAt(currentMm_); over && dragged_)
+            doc_.moveBand(dragBand_, over->index);
         break;
     case Drag::Rubber:
         if (dragged_) {

@@ -17,8 +17,9 @@ namespace design {
 
 // One page of the document on paper: bands under their captions, objects drawn as they print.
 // The mouse selects (click, shift-click, rubber band), moves, resizes, draws new objects and
-// drags a band's lower edge; the keyboard moves (arrows), resizes (shift+arrows), deletes and
-// opens a text for editing (Enter). Every change goes through the document as one undo step.
+// drags a band's lower edge or its caption (to another place in the order); the keyboard moves
+// (arrows), resizes (shift+arrows), deletes and opens a text for editing (Enter). Every change goes
+// through the document as one undo step.
 class DesignCanvas : public QWidget {
     Q_OBJECT
 
@@ -75,7 +76,7 @@ class DesignCanvas : public QWidget {
     bool focusNextPrevChild(bool) override { return false; } // Tab walks the objects
 
   private:
-    enum class Drag { None, Move, Resize, BandHeight, Rubber, Insert };
+    enum class Drag { None, Move, Resize, BandHeight, BandOrder, Rubber, Insert };
 
     void rebuild(); // after a document change: layout, picture, pruned selection
     double snap(double mm) const { return snap_ ? Snap(mm, grid_) : mm; }
