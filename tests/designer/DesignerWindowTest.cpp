@@ -71,6 +71,7 @@ class DesignerWindowTest : public ::testing::Test {
     DesignerOptions recordingOptions() {
         return {"Тест", "/nonexistent/test.frf", [this](const ReportDefinition &d, bool saveAs) {
                     saves.push_back({d, saveAs});
+                    EXPECT_EQ(report.definition(), d); // the report holds it while it is saved
                     return true;
                 }};
     }
@@ -176,10 +177,12 @@ TEST_F(DesignerWindowTest, ObjectsAreDrawnMovedResizedAlignedAndDeletedWithMouse
     EXPECT_TRUE(doc.band(band)->objects.empty());
 
     // Save through the handler puts the definition into the report; "save as" only exports.
+    const ReportDefinition unsaved = report.definition();
     w.acSaveAs->trigger();
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_TRUE(saves[0].second);
     EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(report.definition(), unsaved);
     w.acSave->trigger();
     ASSERT_EQ(saves.size(), 2u);
     EXPECT_FALSE(saves[1].second);

@@ -492,33 +492,36 @@ void DesignerWindow::openFile() {
 }
 
 bool DesignerWindow::save(bool saveAs) {
-    const ReportDefinition &def = doc_.definition();
+    const ReportDefinition def = doc_.definition();
+    // A handler may read the definition from the report as well as from its argument.
+    const ReportDefinition saved = report_.definition();
+    report_.setDefinition(def);
+    bool ok = false;
     try {
-        if (options_.save) {
-            if (!options_.save(def, saveAs))
-                return false;
-        } else {
-            QString path = fileName_;
-            if (saveAs || path.isEmpty())
-                path = Dialogs::instance().saveFileName(QStringLiteral("Сохранить отчет"),
-                                                        QFileInfo(fileName_).absolutePath(),
-                                                        FileFilter);
-            if (path.isEmpty())
-                return false;
-            SaveDefinitionFile(def, path);
-            fileName_ = path;
-            saveAs = false; // the designer now edits that file
-        }
+        ok = options_.save ? options_.save(def, saveAs) : saveToFile(def, saveAs);
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка сохранения отчета!\n") + e.text());
-        return false;
     }
-    // A save under another name through the handler exports a copy; the report is unchanged.
-    if (!saveAs) {
-        report_.setDefinition(def);
+    // A save under another name through the handler exports a copy: the report keeps what was
+    // saved before, as it does after a failed save.
+    const bool kept = ok && (!saveAs || !options_.save);
+    if (kept)
         doc_.markSaved();
-    }
+    else
+        report_.setDefinition(saved);
     updateState();
+    return ok;
+}
+
+bool DesignerWindow::saveToFile(const ReportDefinition &def, bool saveAs) {
+    QString path = fileName_;
+    if (saveAs || path.isEmpty())
+        path = Dialogs::instance().saveFileName(QStringLiteral("Сохранить отчет"),
+                                                QFileInfo(fileName_).absolutePath(), FileFilter);
+    if (path.isEmpty())
+        return false;
+    SaveDefinitionFile(def, path);
+    fileName_ = path; // the designer now edits that file
     return true;
 }
 

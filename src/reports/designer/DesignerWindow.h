@@ -70,6 +70,7 @@ class DesignerWindow : public QDialog {
     void paste();
     Report context() const; // the report with the definition being edited
     bool confirmClose();
+    bool saveToFile(const ReportDefinition &definition, bool saveAs); // without a handler
 
     Report &report_;
     DesignerOptions options_;
