@@ -237,6 +237,20 @@ TEST_F(DesignerWindowTest, WithoutAHandlerTheDesignerWritesTheFileItself) {
     w.acSave->trigger();
     EXPECT_EQ(LoadDefinitionFile(other).title, "Еще");
     EXPECT_FALSE(w.document().isModified());
+
+    // "Открыть..." loads a file as one undoable step; a file that is no report is refused.
+    QFile monthly(dir.filePath("monthly.frf"));
+    ASSERT_TRUE(monthly.open(QIODevice::WriteOnly));
+    monthly.write(SaveDefinition(designtest::SampleDefinition("MonthlyProduction.frf")));
+    monthly.close();
+    dialogs->fileAnswers << monthly.fileName() << dir.filePath("missing.frf");
+    w.acOpen->trigger();
+    EXPECT_EQ(w.document().definition(), designtest::SampleDefinition("MonthlyProduction.frf"));
+    w.acOpen->trigger();
+    ASSERT_EQ(dialogs->messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs->messageTexts()[0].startsWith("Ошибка загрузки отчета!\n"));
+    w.acUndo->trigger();
+    EXPECT_EQ(w.document().definition().title, "Еще");
 }
 
 TEST_F(DesignerWindowTest, PreviewPreparesWithTheReportsConnectionsAndShowsErrors) {
