@@ -19,8 +19,10 @@ struct DesignerOptions {
     std::function<bool(const ReportDefinition &definition, bool saveAs)> save;
 };
 
-// Runs the designer modally on the report's definition, which it edits in place. The preview
-// inside the designer prepares with the report's connections, globals and user function.
+// Runs the designer modally on the report's definition. Edits are made on a copy with undo and
+// redo. While the save handler runs the report holds the definition being saved; a successful
+// plain save keeps it there, so after the call the report holds what was saved last. The preview inside the designer and its query tests
+// use the report's connections, globals and user function.
 void RunReportDesigner(QWidget *parent, Report &report, const DesignerOptions &options);
 
 } // namespace report
