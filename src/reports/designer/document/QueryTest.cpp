@@ -44,7 +44,7 @@ RowSet fetch(const Report &report, const std::vector<DataSource> &sources, const
             throw Error(QStringLiteral("Источники данных ссылаются друг на друга по кругу"));
         master = fetch(report, sources, *m, depth + 1);
     }
-    return FetchRows(*db, s.sql, [&](const QString &name) -> QVariant {
+    return *FetchRows(*db, s.sql, [&](const QString &name) -> QVariant {
         if (!master.rows.empty())
             if (const int i = master.columnIndex(name); i >= 0)
                 return master.rows.front().at(i);
