@@ -25,7 +25,8 @@ class PointsDatabase {
         params_.database = dir_.filePath("points.fdb");
         fb::Database db;
         db.create(params_);
-        db.executeImmediate("CREATE TABLE ARCVAL (IDM INTEGER, DT TIMESTAMP, WES DOUBLE PRECISION)");
+        db.executeImmediate(
+            "CREATE TABLE ARCVAL (IDM INTEGER, DT TIMESTAMP, WES DOUBLE PRECISION)");
         db.executeImmediate(QString("EXECUTE BLOCK AS "
                                     "DECLARE I INTEGER = 0; "
                                     "DECLARE T TIMESTAMP = '2025-01-01 00:00:00'; "

@@ -1,5 +1,6 @@
 #include "params/ui/ParamStock.h"
 
+#include "params/ParamKinds.h"
 #include "params/ParamLine.h"
 #include "params/ParamSet.h"
 #include "params/ui/ParamPanelLayout.h"
@@ -76,8 +77,19 @@ void RegisterParamKind(const QString &keyword, const QString &description, Param
         return;
     }
     r.factories.insert(r.factories.begin(), std::move(factory));
-    r.keywords << keyword;
-    r.descriptions << description;
+    // The kind list keeps the kinds' own order even when a view registers its kind later.
+    const auto rank = [](const QString &word) {
+        const auto &kinds = ParamKindList();
+        qsizetype i = 0;
+        while (i < qsizetype(kinds.size()) && kinds[size_t(i)].keyword != word)
+            ++i;
+        return i;
+    };
+    qsizetype at = r.keywords.size();
+    while (at > 0 && rank(r.keywords[at - 1]) > rank(keyword))
+        --at;
+    r.keywords.insert(at, keyword);
+    r.descriptions.insert(at, description);
 }
 
 const QStringList &RegisteredParamKeywords() { return registry().keywords; }

@@ -60,7 +60,22 @@ void setRangeOf(QAbstractAxis *axis, double lo, double hi) {
         t->setFormat(hi - lo <= 86400000.0 ? QStringLiteral("hh:mm:ss")
                                            : QStringLiteral("dd.MM hh:mm"));
     } else {
-        static_cast<QValueAxis *>(axis)->setRange(lo, hi);
+        auto *v = static_cast<QValueAxis *>(axis);
+        // Labels at round values inside the exact range: 1, 2 or 5 times a power of ten. The
+        // range changes under fixed ticks, so that no moment pairs a range with the step of
+        // another (a wide range with a fine step would make millions of labels).
+        v->setTickType(QValueAxis::TicksFixed);
+        v->setRange(lo, hi);
+        const double raw = (hi - lo) / 6;
+        if (raw > 0 && std::isfinite(raw)) {
+            const double power = std::pow(10.0, std::floor(std::log10(raw)));
+            const double step = raw / power < 1.5   ? power
+                                : raw / power < 3.5 ? 2 * power
+                                                    : 5 * power;
+            v->setTickInterval(step);
+            v->setTickAnchor(std::ceil(lo / step) * step);
+            v->setTickType(QValueAxis::TicksDynamic);
+        }
     }
 }
 

@@ -192,6 +192,15 @@ TEST_F(TrendView, NavigatorPicksThePeriodAndTheChartShowsIt) {
     EXPECT_TRUE(view->pnlTrdPrm->isHidden());
 }
 
+TEST_F(TrendView, TheNavigatorTakesItsPlaceInTheKindList) {
+    const QStringList &kinds = RegisteredParamKeywords();
+    const qsizetype at = kinds.indexOf("TREND_NAVIGATOR");
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(kinds[at - 1], "TEST");
+    EXPECT_EQ(kinds.value(at + 1), "VIEWMODULESLIST");
+    EXPECT_TRUE(RegisteredParamDescriptions()[at].startsWith("Тренд-навигатор. Описание токенов:"));
+}
+
 TEST_F(TrendView, AFailingSeriesLogsOncePerRefreshAndTheOtherLoads) {
     ASSERT_TRUE(view->OnLogin());
     const int before = seriesErrorLines();
