@@ -3,7 +3,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/globals.h"
-#include "app/ui/EmptyModeView.h"
+#include "tests/app/EmptyModeView.h"
 #include "app/ui/Program.h"
 #include "app/ui/main.h"
 #include "uikit/Refresh.h"

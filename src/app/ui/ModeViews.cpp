@@ -1,9 +1,7 @@
 #include "app/ui/ModeViews.h"
 
 #include "admin/ui/AdminWindows.h"
-#include "app/ModeRules.h"
 #include "app/globals.h"
-#include "app/ui/EmptyModeView.h"
 #include "ctrlmodules/ui/CtrlModulesForm.h"
 #include "db/DataMod.h"
 #include "dyngraf/ui/DyngrafViewForm.h"

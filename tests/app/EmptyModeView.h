@@ -8,7 +8,7 @@
 
 class QSplitter;
 
-// The view a mode shows until its own view plugs in: the mode's title (and its tree, where the
+// A stand-in mode view for the shell's tests: the mode's title (and its tree, where the
 // mode has one) and the rule that decides whether the user sees the mode's button.
 class EmptyModeView : public ModeView {
   public:

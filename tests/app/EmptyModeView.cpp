@@ -1,4 +1,4 @@
-#include "app/ui/EmptyModeView.h"
+#include "tests/app/EmptyModeView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
