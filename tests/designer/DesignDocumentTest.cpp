@@ -211,6 +211,14 @@ TEST(DesignDocument, EditsThatChangeNothingLeaveNoStepAndBadPagesAreRefused) {
     doc.sameSize({10}, SizeDimension::Both);            // nothing to size
     doc.removePage(0);                                  // the only page stays
     doc.removeObjects({999});
+    // The page has its footer already: the header cannot become a second one (the engine would
+    // never print it), while group bands may repeat.
+    Band header = *doc.band(4);
+    header.kind = BandKind::PageFooter;
+    doc.setBandProperties(4, header);
+    EXPECT_FALSE(doc.bandKindFree(0, BandKind::PageFooter));
+    EXPECT_TRUE(doc.bandKindFree(0, BandKind::PageFooter, 18));
+    EXPECT_TRUE(doc.bandKindFree(0, BandKind::GroupHeader));
     EXPECT_EQ(doc.undoStack().count(), 0);
     EXPECT_THROW(doc.setPageSetup(0, {210, 297, false, 150, 10, 70, 10}), Error);
     EXPECT_THROW(doc.setPageSetup(0, {0, 297, false, 10, 10, 10, 10}), Error);

@@ -355,13 +355,8 @@ void DesignerWindow::updateState() {
     for (QAction *a : {acRemoveBand, acBandUp, acBandDown})
         a->setEnabled(band);
     acRemovePage->setEnabled(doc_.definition().pages.size() > 1);
-    // The engine prints the first band of each kind; only groups nest and repeat.
-    const auto &bands = doc_.definition().pages.at(size_t(canvas_->page())).bands;
     for (auto it = acInsertBand.begin(); it != acInsertBand.end(); ++it)
-        it.value()->setEnabled(it.key() == BandKind::GroupHeader ||
-                               it.key() == BandKind::GroupFooter ||
-                               std::none_of(bands.begin(), bands.end(),
-                                            [&](const Band &b) { return b.kind == it.key(); }));
+        it.value()->setEnabled(doc_.bandKindFree(canvas_->page(), it.key()));
     if (any) {
         const ReportObject &o = *doc_.object(sel.first());
         status->setText(

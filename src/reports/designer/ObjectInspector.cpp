@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -420,6 +421,11 @@ void ObjectInspector::refresh() {
 }
 
 void ObjectInspector::showBand(const Band &b) {
+    // Kinds the page already has are offered greyed, as the insert menu does.
+    if (auto *kinds = qobject_cast<QStandardItemModel *>(bandKind->model()))
+        for (int i = 0; i < bandKind->count(); ++i)
+            kinds->item(i)->setEnabled(doc_.bandKindFree(
+                doc_.pageOfBand(b.id), BandKind(bandKind->itemData(i).toInt()), b.id));
     bandKind->setCurrentIndex(bandKind->findData(int(b.kind)));
     bandName->setText(b.name);
     bandHeight->setValue(b.height);

@@ -216,6 +216,14 @@ void DesignDocument::removePage(int page) {
           [&](ReportDefinition &d) { d.pages.erase(d.pages.begin() + page); });
 }
 
+bool DesignDocument::bandKindFree(int page, BandKind kind, int except) const {
+    if (kind == BandKind::GroupHeader || kind == BandKind::GroupFooter)
+        return true;
+    const std::vector<Band> &bands = def_.pages.at(size_t(page)).bands;
+    return std::none_of(bands.begin(), bands.end(),
+                        [&](const Band &b) { return b.kind == kind && b.id != except; });
+}
+
 int DesignDocument::addBand(int page, BandKind kind) {
     const int id = def_.newObjectId();
     apply(QStringLiteral("Добавить бэнд"), [&](ReportDefinition &d) {
@@ -262,11 +270,13 @@ void DesignDocument::setBandHeight(int id, double height) {
 }
 
 void DesignDocument::setBandProperties(int id, const Band &props) {
+    const int page = pageOfBand(id);
     apply(QStringLiteral("Свойства бэнда"), [&](ReportDefinition &d) {
         Band *b = findBand(d, id);
         if (!b)
             return;
-        b->kind = props.kind;
+        if (bandKindFree(page, props.kind, id))
+            b->kind = props.kind;
         b->name = props.name;
         b->height = std::max(0.0, props.height);
         b->dataSource = props.dataSource;

@@ -58,6 +58,10 @@ class DesignDocument : public QObject {
     int addPage();                                       // the new page's index
     void removePage(int page);                           // the last page stays
 
+    // The engine prints only the first band of a kind on a page; group headers and footers nest
+    // and repeat. False when a band of `kind` on the page, other than `except`, would be a
+    // second one.
+    bool bandKindFree(int page, BandKind kind, int except = 0) const;
     // A new band goes where its kind belongs among the page's bands; returns its id.
     int addBand(int page, BandKind kind);
     void removeBand(int id);
