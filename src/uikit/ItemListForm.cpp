@@ -104,12 +104,6 @@ void TItemListForm::deleteCurrent(const QString &question,
 
 QString TItemListForm::askExportAllPath(const QString &iniPath, const QString &section,
                                         const QString &caption, const QString &filter) {
-    const FolderSetting setting(iniPath, section, QStringLiteral("ExportAllDir"));
-    const QString dir = setting.folder();
-    const QString path = Dialogs::instance().saveFileName(
-        caption, dir.isEmpty() ? QStringLiteral("ExportAll") : dir + QStringLiteral("/ExportAll"),
-        filter);
-    if (!path.isEmpty())
-        setting.remember(path);
-    return path;
+    return FolderSetting(iniPath, section, QStringLiteral("ExportAllDir"))
+        .askSaveFile(caption, QStringLiteral("ExportAll"), filter);
 }
