@@ -6,10 +6,10 @@
 //   (two more file names take the persons and journal pages too)
 #include "db/TransactionParams.h"
 #include "msc/ui/MscListView.h"
-#include "msc/ui/TwndMainMsc.h"
 #include "msc/ui/TwndMscTask.h"
 #include "plantsim/CardArchive.h"
 #include "plantsim/HubServer.h"
+#include "tests/msc/ui/screenshot/MaintenanceMode.h"
 #include "tests/support/ScreenshotPlant.h"
 #include "tests/support/SimulatedPlant.h"
 
@@ -89,15 +89,8 @@ int main(int argc, char **argv) {
     int code = 1;
     TwndMainMsc *msc = nullptr;
     session.run([&](TForm1 &form) {
-        QTimer::singleShot(1500, &form, [&] {
-            form.modeAction(Mode::Maintenance)->trigger();
-            msc = static_cast<MscModeView *>(form.view(Mode::Maintenance))->view();
-            if (!msc) {
-                form.close();
-                return;
-            }
-            msc->bt[TwndMainMsc::Tasks]->click();
-        });
+        QTimer::singleShot(1500, &form,
+                           [&] { msc = OpenMaintenancePage(form, TwndMainMsc::Tasks); });
         // By now the archive has closed some of the jobs due: show them, one selected.
         QTimer::singleShot(6000, &form, [&] {
             if (!msc) {

@@ -2,9 +2,9 @@
 // program folder, the Supervisor logged in, the schedules page and the task generator grabbed.
 //
 //   xvfb-run -a msc_screenshot docs/maintenance-schedules.png docs/task-generator.png
-#include "msc/ui/TwndMainMsc.h"
 #include "msc/ui/TwndMscSchedule.h"
 #include "msc/ui/TwndMscTask.h"
+#include "tests/msc/ui/screenshot/MaintenanceMode.h"
 #include "tests/support/ScreenshotPlant.h"
 
 #include <QTreeWidget>
@@ -30,13 +30,9 @@ int main(int argc, char **argv) {
     TwndMainMsc *msc = nullptr;
     session.run([&](TForm1 &form) {
         QTimer::singleShot(1500, &form, [&] {
-            form.modeAction(Mode::Maintenance)->trigger();
-            msc = static_cast<MscModeView *>(form.view(Mode::Maintenance))->view();
-            if (!msc) {
-                form.close();
+            msc = OpenMaintenancePage(form, TwndMainMsc::Schedules);
+            if (!msc)
                 return;
-            }
-            msc->bt[TwndMainMsc::Schedules]->click();
             auto *page = static_cast<TwndMscSchedule *>(msc->page(TwndMainMsc::Schedules));
             page->lvSchedule->setCurrentItem(page->lvSchedule->topLevelItem(3));
         });
