@@ -7,11 +7,11 @@
 
 #include <firebird/Interface.h>
 
+#include "GeneratedTable.h"
 #include "RunTimes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,32 +22,18 @@ namespace {
 
 constexpr int kRows = 1000000;
 
-// The database is built once per run and detached, so isql (another process) may open it.
-class StathrDatabase {
+class StathrDatabase : public GeneratedTable {
   public:
-    StathrDatabase() {
-        params_.database = dir_.filePath("stathr.fdb");
-        fb::Database db;
-        db.create(params_);
-        db.executeImmediate("CREATE TABLE STATHR (IDM INTEGER, PERIOD BIGINT, PERTYPE INTEGER, "
-                            "DTBEG TIMESTAMP, DTEND TIMESTAMP, WES INTEGER, WNUM INTEGER, "
-                            "IDPROD INTEGER, IDBRIG INTEGER, IDBATCH INTEGER)");
-        db.executeImmediate(QString("EXECUTE BLOCK AS "
-                                    "DECLARE I INTEGER = 0; "
-                                    "DECLARE T TIMESTAMP = '2024-01-01 00:00:00'; "
-                                    "BEGIN "
-                                    "  WHILE (I < %1) DO BEGIN "
-                                    "    INSERT INTO STATHR VALUES (MOD(:I, 40) + 1, "
-                                    "      2024010100 + :I, 0, DATEADD(:I HOUR TO :T), "
-                                    "      DATEADD(:I + 1 HOUR TO :T), MOD(:I * 7919, 100000), "
-                                    "      MOD(:I, 60), MOD(:I, 5), MOD(:I, 4), 0); "
-                                    "    I = I + 1; "
-                                    "  END "
-                                    "END")
-                                .arg(kRows));
-        db.detach();
-
-        script_ = dir_.filePath("fetch.sql");
+    StathrDatabase()
+        : GeneratedTable("stathr.fdb",
+                         "CREATE TABLE STATHR (IDM INTEGER, PERIOD BIGINT, PERTYPE INTEGER, "
+                         "DTBEG TIMESTAMP, DTEND TIMESTAMP, WES INTEGER, WNUM INTEGER, "
+                         "IDPROD INTEGER, IDBRIG INTEGER, IDBATCH INTEGER)",
+                         "INSERT INTO STATHR VALUES (MOD(:I, 40) + 1, 2024010100 + :I, 0, "
+                         "DATEADD(:I HOUR TO :T), DATEADD(:I + 1 HOUR TO :T), "
+                         "MOD(:I * 7919, 100000), MOD(:I, 60), MOD(:I, 5), MOD(:I, 4), 0)",
+                         "2024-01-01 00:00:00", kRows),
+          script_(filePath("fetch.sql")) {
         QFile f(script_);
         if (!f.open(QIODevice::WriteOnly))
             std::abort();
@@ -55,12 +41,9 @@ class StathrDatabase {
                 "SELECT * FROM STATHR;\nOUTPUT;\n");
     }
 
-    const fb::ConnectParams &params() const { return params_; }
     QString script() const { return script_; }
 
   private:
-    QTemporaryDir dir_;
-    fb::ConnectParams params_;
     QString script_;
 };
 

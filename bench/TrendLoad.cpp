@@ -6,12 +6,12 @@
 #include "trends/TrendSeriesData.h"
 #include "trends/ui/TrendChart.h"
 
+#include "GeneratedTable.h"
 #include "RunTimes.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -19,36 +19,12 @@ namespace {
 
 constexpr int kRows = 1000000;
 
-class PointsDatabase {
-  public:
-    PointsDatabase() {
-        params_.database = dir_.filePath("points.fdb");
-        fb::Database db;
-        db.create(params_);
-        db.executeImmediate(
-            "CREATE TABLE ARCVAL (IDM INTEGER, DT TIMESTAMP, WES DOUBLE PRECISION)");
-        db.executeImmediate(QString("EXECUTE BLOCK AS "
-                                    "DECLARE I INTEGER = 0; "
-                                    "DECLARE T TIMESTAMP = '2025-01-01 00:00:00'; "
-                                    "BEGIN "
-                                    "  WHILE (I < %1) DO BEGIN "
-                                    "    INSERT INTO ARCVAL VALUES (1, DATEADD(:I SECOND TO :T), "
-                                    "      MOD(:I * 7919, 100000) / 10.0); "
-                                    "    I = I + 1; "
-                                    "  END "
-                                    "END")
-                                .arg(kRows));
-        db.detach();
-    }
-    const fb::ConnectParams &params() const { return params_; }
-
-  private:
-    QTemporaryDir dir_;
-    fb::ConnectParams params_;
-};
-
-PointsDatabase &database() {
-    static PointsDatabase db;
+GeneratedTable &database() {
+    static GeneratedTable db(
+        "points.fdb", "CREATE TABLE ARCVAL (IDM INTEGER, DT TIMESTAMP, WES DOUBLE PRECISION)",
+        "INSERT INTO ARCVAL VALUES (1, DATEADD(:I SECOND TO :T), "
+        "MOD(:I * 7919, 100000) / 10.0)",
+        "2025-01-01 00:00:00", kRows);
     return db;
 }
 

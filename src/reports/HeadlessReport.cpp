@@ -2,7 +2,6 @@
 
 #include "base/Errors.h"
 #include "db/DataMod.h"
-#include "db/TransactionScope.h"
 #include "db/schema/WesDBCheck.h"
 #include "params/ParamSet.h"
 #include "reports/ReportHost.h"
@@ -20,27 +19,6 @@ namespace {
 
 bool isPrepared(const QString &path) {
     return QFileInfo(path).suffix().compare(QLatin1String("frp"), Qt::CaseInsensitive) == 0;
-}
-
-int findReport(Tdm &data, const HeadlessReportRequest &r) {
-    fb::Statement &q = data.Query;
-    std::optional<int> idrep;
-    fb::TransactionScope scope(q.transaction());
-    if (r.idrep != 0) {
-        q.prepare(QStringLiteral("SELECT IDREP FROM REPORTS WHERE IDREP=%1").arg(r.idrep));
-    } else {
-        q.prepare(QStringLiteral("SELECT IDREP FROM REPORTS WHERE NAME=?"));
-        q.setParam(0, r.name);
-    }
-    q.execute();
-    if (q.fetch())
-        idrep = q.value(0).toInt();
-    q.close();
-    scope.commit();
-    if (!idrep)
-        throw Error(r.idrep != 0 ? QStringLiteral("report %1 not found").arg(r.idrep)
-                                 : QStringLiteral("report \"%1\" not found").arg(r.name));
-    return *idrep;
 }
 
 ParamValues parameterValues(int idrep, const HeadlessReportRequest &r) {
@@ -62,7 +40,7 @@ int RunHeadlessReport(const HeadlessReportRequest &request) {
     HeadlessSession run(request.database);
     session().HasReportVarsTable = TableExists(run.data().pFIBDb, QStringLiteral("REPORTVARS"));
     LoadReportVars(run.data());
-    const int idrep = findReport(run.data(), request);
+    const int idrep = run.findItem("REPORTS", "IDREP", "report", request.idrep, request.name);
     if (!LoadReport(idrep))
         throw Error(QStringLiteral("report %1 cannot be loaded").arg(idrep));
     report::Report &r = frReport();

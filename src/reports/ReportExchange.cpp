@@ -4,6 +4,7 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 #include "db/DataMod.h"
 #include "db/ReadQuery.h"
 #include "db/TransactionParams.h"
@@ -40,7 +41,7 @@ QByteArray ReportInfoBytes(const ReportProperties &props) {
 }
 
 ReportProperties ReadReportInfoFile(const QString &path) {
-    const QString text = cp1251::decode(report::ReadWholeFile(path));
+    const QString text = cp1251::decode(ReadWholeFile(path));
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // after the last line's break
@@ -57,7 +58,7 @@ ReportProperties ReadReportInfoFile(const QString &path) {
 
 bool ExportReport(const ReportProperties &props, const QString &base) {
     try {
-        report::WriteWholeFile(base + QStringLiteral(".fri"), ReportInfoBytes(props));
+        WriteWholeFile(base + QStringLiteral(".fri"), ReportInfoBytes(props));
         if (!LoadReport(props.idrep)) {
             Dialogs::error(QStringLiteral("Ошибка экспорта отчета!"));
             return false;

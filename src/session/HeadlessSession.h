@@ -15,6 +15,12 @@ class HeadlessSession {
 
     Tdm &data() { return data_; }
 
+    // The key of the stored item a run names, by key (nonzero) or else by NAME; table and
+    // keyColumn are the caller's fixed words, item names the kind in the error. Throws Error
+    // "ITEM KEY not found" or "ITEM "NAME" not found".
+    int findItem(const char *table, const char *keyColumn, const char *item, int key,
+                 const QString &name);
+
   private:
     Tdm data_;
 };

@@ -1,10 +1,9 @@
 #include "trends/TrendCsv.h"
 
 #include "base/DelphiFormat.h"
-#include "base/Errors.h"
+#include "base/WholeFile.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 
 namespace {
 
@@ -41,10 +40,5 @@ QByteArray FormatTrendCsv(const std::vector<TrendCsvSeries> &series, bool values
 
 void WriteTrendCsv(const QString &path, const std::vector<TrendCsvSeries> &series,
                    bool valuesAreDateTimes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path + QStringLiteral(": ") + file.errorString());
-    file.write(FormatTrendCsv(series, valuesAreDateTimes));
-    if (!file.commit())
-        throw FileError(path + QStringLiteral(": ") + file.errorString());
+    WriteWholeFile(path, FormatTrendCsv(series, valuesAreDateTimes));
 }

@@ -2,10 +2,8 @@
 
 #include "base/Cp1251.h"
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 #include "trends/TrendText.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 TrendFile ParseTrendFile(const QByteArray &bytes) {
     const QStringList lines = SplitLines(cp1251::decode(bytes));
@@ -26,21 +24,10 @@ QByteArray FormatTrendFile(const TrendFile &file) {
     return bytes;
 }
 
-TrendFile ReadTrendFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(f.errorString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileError(f.errorString());
-    return ParseTrendFile(bytes);
-}
+TrendFile ReadTrendFile(const QString &path) { return ParseTrendFile(ReadWholeFile(path)); }
 
 void WriteTrendFile(const QString &path, const TrendFile &file) {
-    const QByteArray bytes = FormatTrendFile(file);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw FileError(f.errorString());
+    WriteWholeFile(path, FormatTrendFile(file));
 }
 
 QString TrendFileName(qint32 trendId) { return QString::asprintf("t%.10d.trd", trendId); }

@@ -1,5 +1,6 @@
 #include "uikit/FolderSetting.h"
 
+#include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
 #include "base/IniFile.h"
@@ -21,4 +22,21 @@ void FolderSetting::remember(const QString &chosenFile) const {
     } catch (const Error &e) {
         LogError(e.text());
     }
+}
+
+QString FolderSetting::askOpenFile(const QString &caption, const QString &filter) const {
+    const QString path = Dialogs::instance().openFileName(caption, folder(), filter);
+    if (!path.isEmpty())
+        remember(path);
+    return path;
+}
+
+QString FolderSetting::askSaveFile(const QString &caption, const QString &name,
+                                   const QString &filter) const {
+    const QString dir = folder();
+    const QString start = dir.isEmpty() ? name : name.isEmpty() ? dir : dir + u'/' + name;
+    const QString path = Dialogs::instance().saveFileName(caption, start, filter);
+    if (!path.isEmpty())
+        remember(path);
+    return path;
 }

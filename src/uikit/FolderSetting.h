@@ -12,6 +12,11 @@ class FolderSetting {
     // Stores the folder of the chosen file; a settings file that cannot be written is logged.
     void remember(const QString &chosenFile) const;
 
+    // The open and save file boxes started in the folder, which then remembers the chosen
+    // file's; empty when cancelled. name: the file name (or pattern) the save box suggests.
+    QString askOpenFile(const QString &caption, const QString &filter) const;
+    QString askSaveFile(const QString &caption, const QString &name, const QString &filter) const;
+
   private:
     QString iniPath_, section_, key_;
 };

@@ -12,6 +12,7 @@
 #include "tests/support/WidgetTests.h"
 
 #include "base/ScriptedDialogs.h"
+#include "base/WholeFile.h"
 #include "reports/engine/ReportFile.h"
 #include "reports/engine/ui/ReportPreview.h"
 

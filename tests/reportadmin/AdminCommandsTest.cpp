@@ -3,6 +3,7 @@
 #include "tests/params/PlantSession.h"
 
 #include "base/Cp1251.h"
+#include "base/WholeFile.h"
 #include "reports/engine/ReportFile.h"
 #include "trends/TrendBody.h"
 #include "trends/TrendFile.h"
@@ -51,8 +52,7 @@ TEST_F(AdminCommands, ExportReportWritesTheThreeExchangeFiles) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     for (const char *ext : {"fri", "frf", "fr3"})
         EXPECT_TRUE(QFile::exists(out.filePath(QString("r.") + ext))) << ext;
-    EXPECT_TRUE(
-        report::ReadWholeFile(out.filePath("r.fri")).startsWith(cp1251::encode(name + "\r\n")));
+    EXPECT_TRUE(ReadWholeFile(out.filePath("r.fri")).startsWith(cp1251::encode(name + "\r\n")));
     EXPECT_NO_THROW(report::LoadDefinitionFile(out.filePath("r.frf")));
 
     const CommandRun missing =

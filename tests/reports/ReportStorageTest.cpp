@@ -3,6 +3,7 @@
 #include "tests/params/PlantSession.h"
 
 #include "base/Cp1251.h"
+#include "base/WholeFile.h"
 #include "reports/ReportCache.h"
 #include "reports/ReportExchange.h"
 #include "reports/ReportHost.h"
@@ -78,7 +79,7 @@ TEST_F(ReportStorage, DeletedOrDamagedCacheFileIsWrittenAgainWithTheRowsStamp) {
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(ReadCacheStamp(path), "20250110081542");
 
-    report::WriteWholeFile(path, "not a definition");
+    WriteWholeFile(path, "not a definition");
     ASSERT_TRUE(LoadReport(idrep));
     EXPECT_EQ(report::LoadDefinitionFile(path).title, "Кэш\\Второй");
 }
@@ -138,7 +139,7 @@ TEST_F(ReportStorage, ExportAndImportRoundTrip) {
     QTemporaryDir dir;
     ReportProperties props{idrep, "Обмен\\Отчет", "ARC", params};
     ASSERT_TRUE(ExportReport(props, dir.filePath("a")));
-    const QByteArray fri = report::ReadWholeFile(dir.filePath("a.fri"));
+    const QByteArray fri = ReadWholeFile(dir.filePath("a.fri"));
     EXPECT_EQ(fri, cp1251::encode("Обмен\\Отчет\r\nARC\r\nDATETIME DT {LABEL=Дата}{DATE}\r\n"
                                   "COMBOBOX SMENA {ADD=1}{ADD=2}\r\n\r\n"));
     const report::ReportDefinition frf = report::LoadDefinitionFile(dir.filePath("a.frf"));
@@ -154,9 +155,8 @@ TEST_F(ReportStorage, ExportAndImportRoundTrip) {
     EXPECT_EQ(scalarElsewhere("SELECT PRMLIST FROM REPORTS WHERE IDREP=?", {imported.idrep}),
               params);
     ASSERT_TRUE(ExportReport(imported, dir.filePath("b")));
-    EXPECT_EQ(report::ReadWholeFile(dir.filePath("b.fri")), fri);
-    EXPECT_EQ(report::ReadWholeFile(dir.filePath("b.frf")),
-              report::ReadWholeFile(dir.filePath("a.frf")));
+    EXPECT_EQ(ReadWholeFile(dir.filePath("b.fri")), fri);
+    EXPECT_EQ(ReadWholeFile(dir.filePath("b.frf")), ReadWholeFile(dir.filePath("a.frf")));
 
     // A lone definition keeps the name typed in the dialog.
     ReportProperties typed{0, "Набрано", "", ""};
@@ -169,8 +169,8 @@ TEST_F(ReportStorage, ImportAndExportFailuresSayWhatFailed) {
     QTemporaryDir dir;
     ReportProperties props;
     EXPECT_FALSE(ImportReport(dir.filePath("missing.fri"), props));
-    report::WriteWholeFile(dir.filePath("bad.fri"), "Имя\r\n\r\n");
-    report::WriteWholeFile(dir.filePath("bad.frf"), "garbage");
+    WriteWholeFile(dir.filePath("bad.fri"), "Имя\r\n\r\n");
+    WriteWholeFile(dir.filePath("bad.frf"), "garbage");
     EXPECT_FALSE(ImportReport(dir.filePath("bad.fri"), props));
     EXPECT_EQ(props.idrep, 0);
     EXPECT_FALSE(ExportReport({999999, "нет", "", ""}, dir.filePath("x")));

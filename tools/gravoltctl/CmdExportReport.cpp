@@ -2,9 +2,8 @@
 // dialog's "Экспорт" does, for moving reports between plants from a shell.
 #include "base/Errors.h"
 #include "gravoltctl/Command.h"
-#include "gravoltctl/ItemArgs.h"
+#include "gravoltctl/ItemExport.h"
 #include "reports/ReportAdmin.h"
-#include "session/HeadlessSession.h"
 
 #include <QTextStream>
 
@@ -13,39 +12,29 @@ namespace {
 constexpr const char *kUsage =
     "--db DBNAME [--user U --password P] (--id N | --name NAME) --out BASE";
 
-int exportReport(const QStringList &args) {
-    const auto parsed = ParseItemExportArgs("export-report", "report", kUsage, args);
-    if (!parsed)
-        return 2;
-    const ItemArgs &a = *parsed;
-    QTextStream err(stderr);
+std::optional<int> findReport(const QString &name) {
+    const QList<ReportListRow> reports = ReadReportAdminList();
+    if (const ReportListRow *found = FindReportByName(reports, name))
+        return found->props.idrep;
+    return std::nullopt;
+}
+
+int writeReport(int idrep, const QString &output) {
+    ReportProperties props;
     try {
-        HeadlessSession run(a.database);
-        int idrep = a.id;
-        if (idrep == 0) {
-            const QList<ReportListRow> reports = ReadReportAdminList();
-            const ReportListRow *found = FindReportByName(reports, a.name);
-            if (!found) {
-                err << "export-report: report \"" << a.name << "\" not found\n";
-                return 1;
-            }
-            idrep = found->props.idrep;
-        }
-        ReportProperties props;
-        try {
-            props = ReadReportPropertiesOf(idrep);
-        } catch (const Error &) {
-            err << "export-report: report " << idrep << " not found\n";
-            return 1;
-        }
-        if (!ExportReport(props, a.output))
-            return 1;
-        QTextStream(stdout) << a.output << ".fri, .frf, .fr3: " << props.name << '\n';
-    } catch (const Error &e) {
-        err << "export-report: " << e.text() << '\n';
+        props = ReadReportPropertiesOf(idrep);
+    } catch (const Error &) {
+        QTextStream(stderr) << "export-report: report " << idrep << " not found\n";
         return 1;
     }
+    if (!ExportReport(props, output))
+        return 1;
+    QTextStream(stdout) << output << ".fri, .frf, .fr3: " << props.name << '\n';
     return 0;
+}
+
+int exportReport(const QStringList &args) {
+    return RunItemExport("export-report", "report", kUsage, args, findReport, writeReport);
 }
 
 } // namespace

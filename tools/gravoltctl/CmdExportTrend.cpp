@@ -1,8 +1,6 @@
 // Writes a stored trend as a trend file, as the trend editor's "Экспорт" does.
-#include "base/Errors.h"
 #include "gravoltctl/Command.h"
-#include "gravoltctl/ItemArgs.h"
-#include "session/HeadlessSession.h"
+#include "gravoltctl/ItemExport.h"
 #include "trends/TrendAdmin.h"
 
 #include <QTextStream>
@@ -12,33 +10,23 @@ namespace {
 constexpr const char *kUsage =
     "--db DBNAME [--user U --password P] (--id N | --name NAME) --out FILE.trd";
 
-int exportTrend(const QStringList &args) {
-    const auto parsed = ParseItemExportArgs("export-trend", "trend", kUsage, args);
-    if (!parsed)
-        return 2;
-    const ItemArgs &a = *parsed;
-    QTextStream err(stderr);
-    try {
-        HeadlessSession run(a.database);
-        qint32 id = a.id;
-        if (id == 0) {
-            const QList<TrendListRow> trends = ReadTrendList();
-            const TrendListRow *found = FindTrendByName(trends, a.name);
-            if (!found) {
-                err << "export-trend: trend \"" << a.name << "\" not found\n";
-                return 1;
-            }
-            id = found->id;
-        }
-        TrendDraft draft;
-        if (!LoadTrendDraft(id, draft) || !ExportTrendDraft(draft, a.output))
-            return 1;
-        QTextStream(stdout) << a.output << ": " << draft.name << '\n';
-    } catch (const Error &e) {
-        err << "export-trend: " << e.text() << '\n';
+std::optional<int> findTrend(const QString &name) {
+    const QList<TrendListRow> trends = ReadTrendList();
+    if (const TrendListRow *found = FindTrendByName(trends, name))
+        return found->id;
+    return std::nullopt;
+}
+
+int writeTrend(int id, const QString &output) {
+    TrendDraft draft;
+    if (!LoadTrendDraft(id, draft) || !ExportTrendDraft(draft, output))
         return 1;
-    }
+    QTextStream(stdout) << output << ": " << draft.name << '\n';
     return 0;
+}
+
+int exportTrend(const QStringList &args) {
+    return RunItemExport("export-trend", "trend", kUsage, args, findTrend, writeTrend);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
-#include "reports/engine/ReportFile.h"
+#include "base/WholeFile.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,5 +1,5 @@
+#include "base/WholeFile.h"
 #include "reports/engine/ExportFilters.h"
-#include "reports/engine/ReportFile.h"
 #include "reports/engine/TableGrid.h"
 
 namespace report {

@@ -1,6 +1,6 @@
 #include "reports/engine/PreparedFile.h"
 
-#include "reports/engine/ReportFile.h"
+#include "base/WholeFile.h"
 #include "reports/engine/ReportXml.h"
 #include "reports/engine/TextMeasure.h"
 

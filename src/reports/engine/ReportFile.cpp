@@ -1,9 +1,8 @@
 #include "reports/engine/ReportFile.h"
 
-#include "reports/engine/ReportXml.h"
+#include "base/WholeFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "reports/engine/ReportXml.h"
 
 namespace report {
 
@@ -204,19 +203,6 @@ QByteArray SaveDefinition(const ReportDefinition &d) {
 }
 
 ReportDefinition LoadDefinition(const QByteArray &bytes) { return DefinitionReader(bytes).read(); }
-
-QByteArray ReadWholeFile(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-    return f.readAll();
-}
-
-void WriteWholeFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
-}
 
 void SaveDefinitionFile(const ReportDefinition &d, const QString &path) {
     WriteWholeFile(path, SaveDefinition(d));

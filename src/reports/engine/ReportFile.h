@@ -19,8 +19,4 @@ ReportDefinition LoadDefinition(const QByteArray &bytes);
 void SaveDefinitionFile(const ReportDefinition &definition, const QString &path);
 ReportDefinition LoadDefinitionFile(const QString &path);
 
-// Whole-file helpers shared by the file forms of this engine.
-QByteArray ReadWholeFile(const QString &path);
-void WriteWholeFile(const QString &path, const QByteArray &bytes);
-
 } // namespace report

@@ -1,8 +1,8 @@
 #include "reports/engine/SampleReports.h"
 
+#include "base/WholeFile.h"
 #include "db/Fb.h"
 #include "db/TransactionParams.h"
-#include "reports/engine/ReportFile.h"
 
 #include <QDateTime>
 

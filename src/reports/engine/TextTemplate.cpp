@@ -179,30 +179,37 @@ int AggregateIndex(const QString &name) {
     return ok ? index : -1;
 }
 
-TextTemplate CompileTemplate(const QString &text) {
-    TextTemplate t;
-    QString literal;
-    auto flush = [&] {
-        if (!literal.isEmpty())
-            t.parts.push_back({literal, false, {}, {}});
-        literal.clear();
-    };
+std::vector<TemplateSpan> TemplateSpans(const QString &text) {
+    std::vector<TemplateSpan> spans;
     const Closers closers(text);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype close = text[i] == '[' ? closers.of(i) : -1;
-        if (close < 0) {
-            literal += text[i];
+        if (close < 0)
             continue;
-        }
-        flush();
-        TemplatePart part{text.mid(i + 1, close - i - 1), true, {}, {}};
-        splitFormat(part);
-        t.usesTotalPages = t.usesTotalPages || mentionsTotalPages(part.text);
-        part.text = liftAggregates(part.text, t.aggregates);
-        t.parts.push_back(part);
+        TemplateSpan span{i, close - i + 1, {text.mid(i + 1, close - i - 1), true, {}, {}}};
+        splitFormat(span.part);
+        spans.push_back(std::move(span));
         i = close;
     }
-    flush();
+    return spans;
+}
+
+TextTemplate CompileTemplate(const QString &text) {
+    TextTemplate t;
+    qsizetype literalStart = 0;
+    auto literalUpTo = [&](qsizetype end) {
+        if (end > literalStart)
+            t.parts.push_back({text.mid(literalStart, end - literalStart), false, {}, {}});
+    };
+    for (TemplateSpan &span : TemplateSpans(text)) {
+        literalUpTo(span.start);
+        TemplatePart part = std::move(span.part);
+        t.usesTotalPages = t.usesTotalPages || mentionsTotalPages(part.text);
+        part.text = liftAggregates(part.text, t.aggregates);
+        t.parts.push_back(std::move(part));
+        literalStart = span.start + span.length;
+    }
+    literalUpTo(text.size());
     return t;
 }
 

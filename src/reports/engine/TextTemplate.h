@@ -36,6 +36,17 @@ struct TextTemplate {
     }
 };
 
+// A bracketed expression of a text and where it stands, found as CompileTemplate finds it: for
+// editors that show and change the expressions. The part holds the expression with its format
+// split off and its aggregates left in.
+struct TemplateSpan {
+    qsizetype start = 0;  // of the opening bracket
+    qsizetype length = 0; // up to and including the closing bracket
+    TemplatePart part;
+};
+
+std::vector<TemplateSpan> TemplateSpans(const QString &text);
+
 TextTemplate CompileTemplate(const QString &text);
 QString AggregatePlaceholder(int index);
 // The index of a placeholder name, or -1.

@@ -3,11 +3,10 @@
 #include "base/Cp1251.h"
 #include "base/Errors.h"
 #include "base/ProgramFolder.h"
+#include "base/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 QString ScriptFolder() { return ProgramPath(QStringLiteral("Script/")); }
 
@@ -28,15 +27,7 @@ QList<ScriptEntry> ListScripts(const QString &folder) {
     return scripts;
 }
 
-QString ReadScriptText(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(f.errorString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileError(f.errorString());
-    return cp1251::decode(bytes);
-}
+QString ReadScriptText(const QString &path) { return cp1251::decode(ReadWholeFile(path)); }
 
 void SaveScriptFile(const QString &path, const QString &description, const QString &text) {
     QString body = text;
@@ -45,9 +36,7 @@ void SaveScriptFile(const QString &path, const QString &description, const QStri
     const QByteArray bytes = cp1251::encode(description + QStringLiteral("\r\n") + body, &replaced);
     if (replaced > 0)
         throw FileError(QStringLiteral("The script holds characters outside Windows-1251"));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw FileError(f.errorString());
+    WriteWholeFile(path, bytes);
 }
 
 QStringList GenerateScriptLines(const QString &scriptFolder, const QString &folder) {

@@ -18,6 +18,22 @@ const QString kNotDone = QStringLiteral(" - команда не выполнен
 
 QString quoted(const QString &text) { return u'"' + text + u'"'; }
 
+const QString kReportListFailed = QStringLiteral("Ошибка запроса списка отчетов!");
+const QString kReportFailed = QStringLiteral("Ошибка запроса свойств отчета!");
+
+// A database read of a command: on failure the driver's text goes to the error log and the user
+// sees the fixed box, as in the windows.
+template <class Read>
+auto readOrReport(Read read, const QString &failure) -> std::optional<decltype(read())> {
+    try {
+        return read();
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(failure);
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 ScriptRunner::ScriptRunner(QString scriptFolder, Log log, std::function<void()> afterLine)
@@ -82,25 +98,18 @@ bool ScriptRunner::setReport(const QString &argument) {
         firstLineOf(argument, path, [](const QString &p) { return ReadReportInfoFile(p).name; });
     if (!name)
         return false;
-    QList<ReportListRow> reports;
-    try {
-        reports = ReadReportAdminList();
-    } catch (const Error &e) {
-        LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка запроса списка отчетов!"));
+    const auto reports = readOrReport(ReadReportAdminList, kReportListFailed);
+    if (!reports)
         return finish(false);
-    }
     log_(QStringLiteral(" - поиск отчета ") + quoted(*name) + QStringLiteral("..."));
     ReportProperties props;
-    if (const ReportListRow *found = FindReportByName(reports, *name)) {
+    if (const ReportListRow *found = FindReportByName(*reports, *name)) {
         log_(QStringLiteral(" - отчет найден с id=%1. Изменение...").arg(found->props.idrep));
-        try {
-            props = ReadReportPropertiesOf(found->props.idrep);
-        } catch (const Error &e) {
-            LogError(e.text());
-            Dialogs::error(QStringLiteral("Ошибка запроса свойств отчета!"));
+        const auto stored =
+            readOrReport([&] { return ReadReportPropertiesOf(found->props.idrep); }, kReportFailed);
+        if (!stored)
             return finish(false);
-        }
+        props = *stored;
     } else {
         log_(QStringLiteral(" - отчет не найден. Создание нового..."));
     }
@@ -114,17 +123,13 @@ bool ScriptRunner::setTrend(const QString &argument) {
         firstLineOf(argument, path, [](const QString &p) { return ReadTrendFile(p).name; });
     if (!name)
         return false;
-    QList<TrendListRow> trends;
-    try {
-        trends = ReadTrendList();
-    } catch (const Error &e) {
-        LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка запроса списка трендов!"));
+    const auto trends =
+        readOrReport(ReadTrendList, QStringLiteral("Ошибка запроса списка трендов!"));
+    if (!trends)
         return finish(false);
-    }
     log_(QStringLiteral(" - поиск тренда ") + quoted(*name) + QStringLiteral("..."));
     TrendDraft draft = NewTrendDraft();
-    if (const TrendListRow *found = FindTrendByName(trends, *name)) {
+    if (const TrendListRow *found = FindTrendByName(*trends, *name)) {
         log_(QStringLiteral(" - тренда найден с id=%1. Изменение...").arg(found->id));
         if (!LoadTrendDraft(found->id, draft))
             return finish(false);
@@ -157,30 +162,20 @@ bool ScriptRunner::backupReport(const QString &argument) {
 
 bool ScriptRunner::renameTo(const QString &oldName, const QString &newName) {
     log_(QStringLiteral(" - поиск отчета ") + quoted(oldName) + QStringLiteral("..."));
-    const ReportListRow *found = nullptr;
-    QList<ReportListRow> reports;
-    try {
-        reports = ReadReportAdminList();
-        found = FindReportByName(reports, oldName);
-    } catch (const Error &e) {
-        LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка запроса списка отчетов!"));
+    const auto reports = readOrReport(ReadReportAdminList, kReportListFailed);
+    if (!reports)
         return finish(false);
-    }
+    const ReportListRow *found = FindReportByName(*reports, oldName);
     if (!found) {
         log_(QStringLiteral(" - отчет не найден."));
         log_(kNotDone);
         return false;
     }
     log_(QStringLiteral(" - отчет найден с id=%1. Изменение...").arg(found->props.idrep));
-    ReportProperties props;
-    try {
-        props = ReadReportPropertiesOf(found->props.idrep);
-    } catch (const Error &e) {
-        LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка запроса свойств отчета!"));
+    auto props =
+        readOrReport([&] { return ReadReportPropertiesOf(found->props.idrep); }, kReportFailed);
+    if (!props)
         return finish(false);
-    }
-    props.name = newName;
-    return finish(StoreReportProperties(props));
+    props->name = newName;
+    return finish(StoreReportProperties(*props));
 }

@@ -174,25 +174,21 @@ bool TReportPropForm::importFrom(const QString &fileName) {
 bool TReportPropForm::exportTo(const QString &base) { return ExportReport(properties(), base); }
 
 void TReportPropForm::importClicked() {
-    const FolderSetting setting(iniPath_, QStringLiteral("Reports"), QStringLiteral("ImportDir"));
-    const QString path = Dialogs::instance().openFileName(
-        QStringLiteral("Импорт"), setting.folder(),
-        QStringLiteral("Файлы отчетов (*.fri);;FastReport files (*.frf)"));
-    if (path.isEmpty())
-        return;
-    setting.remember(path);
-    importFrom(path);
+    const QString path =
+        FolderSetting(iniPath_, QStringLiteral("Reports"), QStringLiteral("ImportDir"))
+            .askOpenFile(QStringLiteral("Импорт"),
+                         QStringLiteral("Файлы отчетов (*.fri);;FastReport files (*.frf)"));
+    if (!path.isEmpty())
+        importFrom(path);
 }
 
 void TReportPropForm::exportClicked() {
-    const FolderSetting setting(iniPath_, QStringLiteral("Reports"), QStringLiteral("ExportDir"));
-    const QString dir = setting.folder();
-    const QString path = Dialogs::instance().saveFileName(
-        QStringLiteral("Экспорт отчета"), dir.isEmpty() ? QStringLiteral("*.fri") : dir + "/*.fri",
-        QStringLiteral("FastReport отчеты (*.frf)"));
+    const QString path =
+        FolderSetting(iniPath_, QStringLiteral("Reports"), QStringLiteral("ExportDir"))
+            .askSaveFile(QStringLiteral("Экспорт отчета"), QStringLiteral("*.fri"),
+                         QStringLiteral("FastReport отчеты (*.frf)"));
     if (path.isEmpty())
         return;
-    setting.remember(path);
     const QFileInfo info(path);
     exportTo(info.dir().filePath(info.completeBaseName()));
 }

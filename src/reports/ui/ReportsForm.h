@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QDialog>
-
-class QPushButton;
-class QTreeWidget;
+#include "uikit/ItemListForm.h"
 
 // "Отчеты": every report row, sorted by name; new, edit (double click), delete, export of all.
-class TReportsForm : public QDialog {
+class TReportsForm : public TItemListForm {
     Q_OBJECT
 
   public:
@@ -21,8 +18,7 @@ class TReportsForm : public QDialog {
     void deleteReport();
     void exportAll();
 
-    QTreeWidget *lvReports;
-    QPushButton *btNew, *btDelete, *btExportAll, *btClose;
+    QTreeWidget *const lvReports = items;
 
   private:
     void openEditor(int idrep);

@@ -2,7 +2,6 @@
 
 #include "base/Errors.h"
 #include "db/FbStatement.h"
-#include "db/TransactionScope.h"
 #include "params/ParamSet.h"
 #include "session/HeadlessSession.h"
 #include "trends/TrendSeriesData.h"
@@ -17,27 +16,6 @@ namespace {
 
 const QSize kPictureSize(1200, 800);
 
-int findTrend(Tdm &data, const HeadlessTrendRequest &r) {
-    fb::Statement &q = data.Query;
-    std::optional<int> id;
-    fb::TransactionScope scope(q.transaction());
-    if (r.idtrd != 0) {
-        q.prepare(QStringLiteral("SELECT IDTRD FROM TRENDS WHERE IDTRD=%1").arg(r.idtrd));
-    } else {
-        q.prepare(QStringLiteral("SELECT IDTRD FROM TRENDS WHERE NAME=?"));
-        q.setParam(0, r.name);
-    }
-    q.execute();
-    if (q.fetch())
-        id = q.value(0).toInt();
-    q.close();
-    scope.commit();
-    if (!id)
-        throw Error(r.idtrd != 0 ? QStringLiteral("trend %1 not found").arg(r.idtrd)
-                                 : QStringLiteral("trend \"%1\" not found").arg(r.name));
-    return *id;
-}
-
 bool knownFormat(const QString &path) {
     const QString ext = QFileInfo(path).suffix().toLower();
     return ext == QLatin1String("png") || ext == QLatin1String("svg") ||
@@ -51,7 +29,7 @@ HeadlessTrendResult RunHeadlessTrend(const HeadlessTrendRequest &request) {
         throw Error(QStringLiteral("%1: the extension names no output format (.png .svg .pdf .csv)")
                         .arg(request.output));
     HeadlessSession run(request.database);
-    const int id = findTrend(run.data(), request);
+    const int id = run.findItem("TRENDS", "IDTRD", "trend", request.idtrd, request.name);
     const TrendDefinition def = ReadTrendDefinition(run.data().Query, id);
 
     TrendChart chart;

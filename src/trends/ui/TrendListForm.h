@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QDialog>
-
-class QPushButton;
-class QTreeWidget;
+#include "uikit/ItemListForm.h"
 
 // "Тренды": every row of TRENDS, sorted by name; new, edit (double click), delete, export of
 // all into a chosen folder.
-class TTrendListForm : public QDialog {
+class TTrendListForm : public TItemListForm {
     Q_OBJECT
 
   public:
     explicit TTrendListForm(QString iniPath, QWidget *parent = nullptr);
 
-    // Reads the list again and selects the trend id (or the row at the same place).
+    // Reads the list again and selects and focuses the trend (when listed).
     void reload(qint32 selectId);
     qint32 selectedId() const; // -1 when none
 
@@ -22,11 +19,9 @@ class TTrendListForm : public QDialog {
     void deleteTrend();
     void exportAll();
 
-    QTreeWidget *lvTrends;
-    QPushButton *btNew, *btDelete, *btExportAll, *btClose;
+    QTreeWidget *const lvTrends = items;
 
   private:
-    void select(qint32 id);
     void openEditor(qint32 id);
 
     QString iniPath_;

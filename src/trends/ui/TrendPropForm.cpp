@@ -196,23 +196,19 @@ bool TTrendPropForm::importFrom(const QString &path) {
 bool TTrendPropForm::exportTo(const QString &path) { return ExportTrendDraft(collect(), path); }
 
 void TTrendPropForm::importClicked() {
-    const FolderSetting setting(iniPath_, QStringLiteral("Trends"), QStringLiteral("ImportDir"));
     const QString path =
-        Dialogs::instance().openFileName(QStringLiteral("Импорт"), setting.folder(), kTrendFilter);
-    if (path.isEmpty())
-        return;
-    setting.remember(path);
-    importFrom(path);
+        FolderSetting(iniPath_, QStringLiteral("Trends"), QStringLiteral("ImportDir"))
+            .askOpenFile(QStringLiteral("Импорт"), kTrendFilter);
+    if (!path.isEmpty())
+        importFrom(path);
 }
 
 void TTrendPropForm::exportClicked() {
-    const FolderSetting setting(iniPath_, QStringLiteral("Trends"), QStringLiteral("ExportDir"));
-    const QString path = Dialogs::instance().saveFileName(QStringLiteral("Экспорт тренда"),
-                                                          setting.folder(), kTrendFilter);
-    if (path.isEmpty())
-        return;
-    setting.remember(path);
-    exportTo(path);
+    const QString path =
+        FolderSetting(iniPath_, QStringLiteral("Trends"), QStringLiteral("ExportDir"))
+            .askSaveFile(QStringLiteral("Экспорт тренда"), {}, kTrendFilter);
+    if (!path.isEmpty())
+        exportTo(path);
 }
 
 void TTrendPropForm::newSeries() {

@@ -1,68 +1,14 @@
 #include "reports/designer/document/TextExpressions.h"
 
+#include "reports/engine/TextTemplate.h"
+
 namespace report::design {
-
-namespace {
-
-// Splits "expr #Npattern" at the format mark: a blank, '#', then N or D, outside quotes and
-// brackets, as the engine reads it.
-void splitFormat(ExpressionSpan &span, const QString &inner) {
-    int depth = 0;
-    bool quoted = false;
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-        const QChar c = inner[i];
-        if (c == '\'') {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted)
-            continue;
-        if (c == '[' || c == '(')
-            ++depth;
-        else if (c == ']' || c == ')')
-            --depth;
-        else if (depth == 0 && c == '#' && i > 0 && inner[i - 1].isSpace() &&
-                 i + 1 < inner.size() &&
-                 (inner[i + 1].toUpper() == 'N' || inner[i + 1].toUpper() == 'D')) {
-            span.expression = inner.left(i).trimmed();
-            span.formatKind = inner[i + 1].toUpper();
-            span.format = inner.mid(i + 2);
-            return;
-        }
-    }
-    span.expression = inner.trimmed();
-}
-
-} // namespace
 
 std::vector<ExpressionSpan> ExpressionSpans(const QString &text) {
     std::vector<ExpressionSpan> spans;
-    qsizetype open = -1;
-    int depth = 0;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (open < 0) {
-            if (c == '[') {
-                open = i;
-                depth = 1;
-                quoted = false;
-            }
-            continue;
-        }
-        if (c == '\'') {
-            quoted = !quoted;
-        } else if (!quoted && c == '[') {
-            ++depth;
-        } else if (!quoted && c == ']' && --depth == 0) {
-            ExpressionSpan span;
-            span.start = open;
-            span.length = i - open + 1;
-            splitFormat(span, text.mid(open + 1, i - open - 1));
-            spans.push_back(std::move(span));
-            open = -1;
-        }
-    }
+    for (const TemplateSpan &s : TemplateSpans(text))
+        spans.push_back(
+            {s.start, s.length, s.part.text.trimmed(), s.part.formatKind, s.part.format});
     return spans;
 }
 

@@ -4,22 +4,15 @@
 //
 //   xvfb-run -a msc_live_screenshot docs/maintenance-tasks.png docs/maintenance-readers.png
 //   (two more file names take the persons and journal pages too)
-#include "app/globals.h"
-#include "app/ui/main.h"
-#include "base/IniFile.h"
-#include "db/DataMod.h"
 #include "db/TransactionParams.h"
 #include "msc/ui/MscListView.h"
-#include "msc/ui/TwndMainMsc.h"
 #include "msc/ui/TwndMscTask.h"
 #include "plantsim/CardArchive.h"
 #include "plantsim/HubServer.h"
-#include "plantsim/Plant.h"
-#include "plantsim/PlantDatabase.h"
+#include "tests/msc/ui/screenshot/MaintenanceMode.h"
 #include "tests/support/ScreenshotPlant.h"
-#include "uikit/WindowDialogs.h"
+#include "tests/support/SimulatedPlant.h"
 
-#include <QApplication>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -77,81 +70,55 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: msc_live_screenshot TASKS.png READERS.png\n");
         return 2;
     }
-    QTemporaryDir home;
-    qputenv("GRAVOLT_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    FixDecimalPoint();
-    Dialogs::install(std::make_unique<WindowDialogs>());
-
-    const fb::ConnectParams plant = CreateScreenshotPlant(home);
+    ScreenshotSession session(argc, argv, {1280, 720});
+    const fb::ConnectParams &plant = session.plant;
     addDueTasks(plant, QDateTime::currentDateTime());
 
-    TagStore store;
-    ServerFaults faults;
-    Plant simulated(store);
-    for (const Plant::Module &m : ModulesFromDatabase(plant))
-        simulated.AddModule(m);
-    simulated.Run(200);
-    HubServer hub(store, faults, QStringLiteral("127.0.0.1"), 0);
+    SimulatedPlant simulated(plant);
+    HubServer hub(simulated.store, simulated.faults, QStringLiteral("127.0.0.1"), 0);
     hub.Start();
     CardArchive archive(plant, QStringLiteral("msc"));
     archive.Run(400, true);
 
-    IniFile ini(home.filePath(QStringLiteral("gravolt.ini")));
-    ini.writeString(QStringLiteral("Main"), QStringLiteral("DBName"), plant.database);
-    ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Width"), 1280);
-    ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Height"), 720);
+    IniFile &ini = session.ini;
     ini.writeString(QStringLiteral("msc.main"), QStringLiteral("alias"), QString());
     ini.writeString(QStringLiteral("msc.hubclient"), QStringLiteral("Host"),
                     QStringLiteral("127.0.0.1"));
     ini.writeInteger(QStringLiteral("msc.hubclient"), QStringLiteral("Port"), hub.Port());
 
-    TForm1 form({});
-    Tdm dataModule;
-    setDm(&dataModule);
-    form.show();
-
-    LogInAsSupervisorSoon(form);
     int code = 1;
     TwndMainMsc *msc = nullptr;
-    QTimer::singleShot(1500, &form, [&] {
-        form.modeAction(Mode::Maintenance)->trigger();
-        msc = static_cast<MscModeView *>(form.view(Mode::Maintenance))->view();
-        if (!msc) {
-            form.close();
-            return;
-        }
-        msc->bt[TwndMainMsc::Tasks]->click();
-    });
-    // By now the archive has closed some of the jobs due: show them, one selected.
-    QTimer::singleShot(6000, &form, [&] {
-        if (!msc) {
-            form.close();
-            return;
-        }
-        msc->RefreshData();
-        auto *page = static_cast<TwndMscTask *>(msc->page(TwndMainMsc::Tasks));
-        for (int i = 0; i < page->lvTask->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = page->lvTask->topLevelItem(i);
-            if (RowId(row) > 100 && CellOf(row, 3) == QStringLiteral("Выполнена"))
-                SelectRow(page->lvTask, row);
-        }
-        if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
-            form.close();
-            return;
-        }
-        msc->bt[TwndMainMsc::Readers]->click();
-        QTimer::singleShot(2500, &form, [&] {
-            code = form.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-            // The persons and journal pages too, when asked for.
-            for (int i = 3; i < argc && i < 5 && code == 0; ++i) {
-                msc->bt[i == 3 ? TwndMainMsc::Persons : TwndMainMsc::Journal]->click();
-                code = form.grab().save(QString::fromLocal8Bit(argv[i])) ? 0 : 1;
+    session.run([&](TForm1 &form) {
+        QTimer::singleShot(1500, &form,
+                           [&] { msc = OpenMaintenancePage(form, TwndMainMsc::Tasks); });
+        // By now the archive has closed some of the jobs due: show them, one selected.
+        QTimer::singleShot(6000, &form, [&] {
+            if (!msc) {
+                form.close();
+                return;
             }
-            form.close();
+            msc->RefreshData();
+            auto *page = static_cast<TwndMscTask *>(msc->page(TwndMainMsc::Tasks));
+            for (int i = 0; i < page->lvTask->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = page->lvTask->topLevelItem(i);
+                if (RowId(row) > 100 && CellOf(row, 3) == QStringLiteral("Выполнена"))
+                    SelectRow(page->lvTask, row);
+            }
+            if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
+                form.close();
+                return;
+            }
+            msc->bt[TwndMainMsc::Readers]->click();
+            QTimer::singleShot(2500, &form, [&] {
+                code = form.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+                // The persons and journal pages too, when asked for.
+                for (int i = 3; i < argc && i < 5 && code == 0; ++i) {
+                    msc->bt[i == 3 ? TwndMainMsc::Persons : TwndMainMsc::Journal]->click();
+                    code = form.grab().save(QString::fromLocal8Bit(argv[i])) ? 0 : 1;
+                }
+                form.close();
+            });
         });
     });
-    app.exec();
-    setDm(nullptr);
     return code;
 }

@@ -2,25 +2,11 @@
 // program folder, the Supervisor logged in, the schedules page and the task generator grabbed.
 //
 //   xvfb-run -a msc_screenshot docs/maintenance-schedules.png docs/task-generator.png
-#include "app/globals.h"
-#include "app/ui/UserLogin.h"
-#include "app/ui/main.h"
-#include "base/IniFile.h"
-#include "db/DataMod.h"
-#include "db/Fb.h"
-#include "db/schema/DemoPlant.h"
-#include "db/schema/PlantSchema.h"
-#include "msc/ui/TwndMainMsc.h"
 #include "msc/ui/TwndMscSchedule.h"
 #include "msc/ui/TwndMscTask.h"
+#include "tests/msc/ui/screenshot/MaintenanceMode.h"
 #include "tests/support/ScreenshotPlant.h"
-#include "uikit/WindowDialogs.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -30,17 +16,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: msc_screenshot SCHEDULES.png GENERATOR.png\n");
         return 2;
     }
-    QTemporaryDir home;
-    qputenv("GRAVOLT_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    FixDecimalPoint();
-    Dialogs::install(std::make_unique<WindowDialogs>());
-
-    const fb::ConnectParams plant = CreateScreenshotPlant(home);
-    IniFile ini(home.filePath(QStringLiteral("gravolt.ini")));
-    ini.writeString(QStringLiteral("Main"), QStringLiteral("DBName"), plant.database);
-    ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Width"), 1200);
-    ini.writeInteger(QStringLiteral("MainWin"), QStringLiteral("Height"), 720);
+    ScreenshotSession session(argc, argv, {1200, 720});
+    IniFile &ini = session.ini;
     ini.writeString(QStringLiteral("msc.main"), QStringLiteral("alias"), QString());
     ini.writeString(QStringLiteral("msc.hubclient"), QStringLiteral("Port"), QStringLiteral("1"));
     const QDateTime monday(QDate::currentDate().addDays(8 - QDate::currentDate().dayOfWeek()),
@@ -49,41 +26,31 @@ int main(int argc, char **argv) {
     ini.writeDateTime(QStringLiteral("msc.main"), QStringLiteral("taskcreator.dtend"),
                       monday.addDays(7));
 
-    TForm1 form({});
-    Tdm dataModule;
-    setDm(&dataModule);
-    form.show();
-
-    LogInAsSupervisorSoon(form);
     int code = 1;
     TwndMainMsc *msc = nullptr;
-    QTimer::singleShot(1500, &form, [&] {
-        form.modeAction(Mode::Maintenance)->trigger();
-        msc = static_cast<MscModeView *>(form.view(Mode::Maintenance))->view();
-        if (!msc) {
-            form.close();
-            return;
-        }
-        msc->bt[TwndMainMsc::Schedules]->click();
-        auto *page = static_cast<TwndMscSchedule *>(msc->page(TwndMainMsc::Schedules));
-        page->lvSchedule->setCurrentItem(page->lvSchedule->topLevelItem(3));
-    });
-    QTimer::singleShot(2200, &form, [&] {
-        if (!msc || !form.grab().save(QString::fromLocal8Bit(argv[1]))) {
-            form.close();
-            return;
-        }
-        msc->bt[TwndMainMsc::Tasks]->click();
-        QTimer::singleShot(700, &form, [&] {
-            if (QWidget *generator = QApplication::activeModalWidget()) {
-                code = generator->grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
-                generator->close();
-            }
-            form.close();
+    session.run([&](TForm1 &form) {
+        QTimer::singleShot(1500, &form, [&] {
+            msc = OpenMaintenancePage(form, TwndMainMsc::Schedules);
+            if (!msc)
+                return;
+            auto *page = static_cast<TwndMscSchedule *>(msc->page(TwndMainMsc::Schedules));
+            page->lvSchedule->setCurrentItem(page->lvSchedule->topLevelItem(3));
         });
-        static_cast<TwndMscTask *>(msc->page(TwndMainMsc::Tasks))->btCreateTasks->click();
+        QTimer::singleShot(2200, &form, [&] {
+            if (!msc || !form.grab().save(QString::fromLocal8Bit(argv[1]))) {
+                form.close();
+                return;
+            }
+            msc->bt[TwndMainMsc::Tasks]->click();
+            QTimer::singleShot(700, &form, [&] {
+                if (QWidget *generator = QApplication::activeModalWidget()) {
+                    code = generator->grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+                    generator->close();
+                }
+                form.close();
+            });
+            static_cast<TwndMscTask *>(msc->page(TwndMainMsc::Tasks))->btCreateTasks->click();
+        });
     });
-    app.exec();
-    setDm(nullptr);
     return code;
 }

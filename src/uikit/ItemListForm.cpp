@@ -1,0 +1,109 @@
+#include "uikit/ItemListForm.h"
+
+#include "base/Dialogs.h"
+#include "base/ErrorLog.h"
+#include "base/Errors.h"
+#include "uikit/FolderSetting.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TItemListForm::TItemListForm(const QString &title, QSize size, int nameWidth, QWidget *parent)
+    : QDialog(parent), btNew(new QPushButton("новый")), btDelete(new QPushButton("удалить")),
+      btExportAll(new QPushButton("Экспорт всех")), btClose(new QPushButton("Закрыть")),
+      items(new QTreeWidget) {
+    setWindowTitle(title);
+    setSizeGripEnabled(true);
+    resize(size);
+    items->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Название"),
+                            QStringLiteral("Доп.базы данных"), QStringLiteral("Дата изменения")});
+    items->setRootIsDecorated(false);
+    items->header()->resizeSection(0, 50);
+    items->header()->resizeSection(1, nameWidth);
+    items->header()->resizeSection(2, 130);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btNew, btDelete, btExportAll})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(items, 1);
+    layout->addLayout(buttons);
+    connect(btClose, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TItemListForm::connectActions(const std::function<void()> &onNew,
+                                   const std::function<void()> &onEdit,
+                                   const std::function<void()> &onDelete,
+                                   const std::function<void()> &onExportAll) {
+    connect(btNew, &QPushButton::clicked, this, onNew);
+    connect(btDelete, &QPushButton::clicked, this, onDelete);
+    connect(btExportAll, &QPushButton::clicked, this, onExportAll);
+    connect(items, &QTreeWidget::itemDoubleClicked, this, onEdit);
+}
+
+void TItemListForm::showRows(const std::function<QList<Row>()> &read, const QString &failure,
+                             int selectId) {
+    items->clear();
+    try {
+        for (const Row &row : read()) {
+            auto *item = new QTreeWidgetItem(
+                items, {QString::number(row.id), row.name, row.extraDb,
+                        row.updated.toString(QStringLiteral("yyyy.MM.dd - hh:mm:ss"))});
+            item->setData(0, Qt::UserRole, row.id);
+            if (row.id == selectId) {
+                items->setCurrentItem(item);
+                items->setFocus();
+            }
+        }
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(failure);
+    }
+}
+
+std::optional<int> TItemListForm::currentId() const {
+    QTreeWidgetItem *item = items->currentItem();
+    if (!item)
+        return std::nullopt;
+    return item->data(0, Qt::UserRole).toInt();
+}
+
+QList<int> TItemListForm::listedIds() const {
+    QList<int> ids;
+    for (int i = 0; i < items->topLevelItemCount(); ++i)
+        ids << items->topLevelItem(i)->data(0, Qt::UserRole).toInt();
+    return ids;
+}
+
+void TItemListForm::deleteCurrent(const QString &question,
+                                  const std::function<void(int id)> &remove,
+                                  const QString &failure) {
+    QTreeWidgetItem *item = items->currentItem();
+    if (!item)
+        return;
+    if (Dialogs::instance().message(question, Dialogs::Kind::Confirmation,
+                                    Dialogs::Ok | Dialogs::Cancel) != Dialogs::ResultOk)
+        return;
+    try {
+        remove(item->data(0, Qt::UserRole).toInt());
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(failure);
+        return;
+    }
+    const int row = items->indexOfTopLevelItem(item);
+    delete item;
+    const int count = items->topLevelItemCount();
+    if (count > 0)
+        items->setCurrentItem(items->topLevelItem(std::min(row, count - 1)));
+}
+
+QString TItemListForm::askExportAllPath(const QString &iniPath, const QString &section,
+                                        const QString &caption, const QString &filter) {
+    return FolderSetting(iniPath, section, QStringLiteral("ExportAllDir"))
+        .askSaveFile(caption, QStringLiteral("ExportAll"), filter);
+}

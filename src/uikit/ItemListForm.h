@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class QTreeWidget;
+
+// The frame of the list windows of stored items (reports, trends): columns ID, name, extra
+// databases and change time in the order read; buttons new, delete, export of all and close; a
+// double click edits. The windows give the reads, deletes and texts.
+class TItemListForm : public QDialog {
+    Q_OBJECT
+
+  public:
+    QPushButton *btNew, *btDelete, *btExportAll, *btClose;
+
+  protected:
+    struct Row {
+        int id = 0;
+        QString name;
+        QString extraDb;
+        QDateTime updated;
+    };
+
+    TItemListForm(const QString &title, QSize size, int nameWidth, QWidget *parent);
+
+    QTreeWidget *const items;
+
+    // The buttons' and the double click's actions.
+    void connectActions(const std::function<void()> &onNew, const std::function<void()> &onEdit,
+                        const std::function<void()> &onDelete,
+                        const std::function<void()> &onExportAll);
+
+    // Fills the list from read (an Error is logged and shown as failure) and selects and focuses
+    // the row of selectId when listed.
+    void showRows(const std::function<QList<Row>()> &read, const QString &failure, int selectId);
+    std::optional<int> currentId() const;
+    QList<int> listedIds() const;
+
+    // Asks question; on Ok removes the current item (an Error is logged and shown as failure)
+    // and selects the row that took its place, or the new last one.
+    void deleteCurrent(const QString &question, const std::function<void(int id)> &remove,
+                       const QString &failure);
+
+    // The file the user picks for an export of all, starting in the folder remembered under
+    // section/ExportAllDir of the settings file; empty when cancelled.
+    QString askExportAllPath(const QString &iniPath, const QString &section, const QString &caption,
+                             const QString &filter);
+};
