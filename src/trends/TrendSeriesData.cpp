@@ -115,7 +115,9 @@ QString TrendSeriesErrorText(const QString &sql, const QString &message) {
            QStringLiteral("\r\n\r\nMessage: ") + message;
 }
 
-bool LoadTrendSeries(fb::Statement &query, const QString &sql, TrendSeriesPoints &points) {
+bool LoadTrendSeries(fb::Statement &query, const QString &sql, TrendSeriesPoints &points,
+                     const std::function<bool()> &keepGoing) {
+    constexpr size_t RowsBetweenAsks = 256;
     points.clear();
     try {
         fb::TransactionScope scope(query.transaction());
@@ -124,6 +126,11 @@ bool LoadTrendSeries(fb::Statement &query, const QString &sql, TrendSeriesPoints
         if (query.columnCount() < 2)
             throw Error(QStringLiteral("the query must return two columns: time and value"));
         while (query.fetch()) {
+            if (keepGoing && points.size() % RowsBetweenAsks == 0 && !keepGoing()) {
+                query.close();
+                points.clear();
+                throw TrendLoadStopped(); // the scope rolls the read back
+            }
             points.x.push_back(readX(query.value(0)));
             points.y.push_back(readY(query.value(1)));
         }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace fb {
@@ -31,7 +32,12 @@ struct TrendSeriesPoints {
 // statement, a first column that is no date-time, a second that is no number, fewer than two
 // columns) rolls back, writes one error.log line (TrendSeriesErrorText) and leaves the points
 // empty; returns false then.
-bool LoadTrendSeries(fb::Statement &query, const QString &sql, TrendSeriesPoints &points);
+// keepGoing, when given, is asked between rows; its false rolls the read back, leaves the points
+// empty and throws TrendLoadStopped (no error.log line: the user stopped it).
+bool LoadTrendSeries(fb::Statement &query, const QString &sql, TrendSeriesPoints &points,
+                     const std::function<bool()> &keepGoing = {});
+
+struct TrendLoadStopped {};
 
 // The error.log line of a series that failed.
 QString TrendSeriesErrorText(const QString &sql, const QString &message);

@@ -195,7 +195,7 @@ TEST_F(ReportView, CancellingALongRefreshKeepsThePreviousPreview) {
         "datasource=\"D\">\n   <text id=\"2\" x=\"0\" y=\"0\" width=\"30\" "
         "height=\"6\">[X]</text>\n  </band>\n </page>\n</gravolt-report>\n";
     executeElsewhere("INSERT INTO REPORTS (IDREP, NAME, DTUPDATE, FRFILE, PRMLIST) VALUES "
-                     "(?, 'Долгий', CURRENT_TIMESTAMP, ?, 'EDIT LINES')",
+                     "(?, 'Долгий', CURRENT_TIMESTAMP, ?, 'EDIT LINES {LABEL=Строк}')",
                      {idrep, definition});
     executeElsewhere("INSERT INTO USERREP (IDUSER, IDREP) VALUES (?, ?)",
                      {DemoUser::Mechanic, idrep});

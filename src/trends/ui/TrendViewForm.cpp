@@ -11,6 +11,7 @@
 #include "trends/TrendView.h"
 #include "trends/ui/TrdNavigator.h"
 #include "trends/ui/TrendChart.h"
+#include "uikit/LongWork.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
 
@@ -175,11 +176,19 @@ void TTrendViewForm::RefreshData() {
     if (!pnlModeTrd->isVisible() || !chartShown())
         return;
     const ParamValues values = CollectParamValues(pnlTrdPrm);
-    for (int i = 0; i < chart->seriesCount() && i < trend_.series.size(); ++i) {
-        TrendSeriesPoints points;
-        LoadTrendSeries(dm().QueryTrend, ExpandSqlText(values, trend_.series[i].sql), points);
-        chart->setSeriesPoints(i, std::move(points));
+    // Every series is read before any is shown, so a stopped refresh leaves the chart as it was.
+    LongWork work(QStringLiteral("Загрузка графика..."), pnlModeTrd);
+    std::vector<TrendSeriesPoints> loaded;
+    try {
+        for (int i = 0; i < chart->seriesCount() && i < trend_.series.size(); ++i)
+            LoadTrendSeries(dm().QueryTrend, ExpandSqlText(values, trend_.series[i].sql),
+                            loaded.emplace_back(), [&work] { return work.keepGoing(); });
+    } catch (const TrendLoadStopped &) {
+        SetStatusText(QStringLiteral("Загрузка графика отменена"));
+        return;
     }
+    for (size_t i = 0; i < loaded.size(); ++i)
+        chart->setSeriesPoints(int(i), std::move(loaded[i]));
     chart->fitAxes();
     SetStatusText(QStringLiteral("Ок"));
 }

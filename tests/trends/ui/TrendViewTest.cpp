@@ -7,6 +7,7 @@
 #include "base/ProgramFolder.h"
 #include "base/StatusText.h"
 #include "params/ParamStateFile.h"
+#include "params/ui/ParamControls.h"
 #include "trends/ui/TrdNavigator.h"
 #include "trends/ui/TrendChart.h"
 #include "trends/ui/TrendViewForm.h"
@@ -14,11 +15,15 @@
 #include "uikit/TreePath.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -216,6 +221,54 @@ TEST_F(TrendView, AFailingSeriesLogsOncePerRefreshAndTheOtherLoads) {
     EXPECT_EQ(dialogs->messageTexts(), QStringList{"Не найдема база данных с алисом NOSUCH"});
     EXPECT_TRUE(view->chartShown());
     EXPECT_EQ(view->chart->seriesCount(), 0);
+}
+
+// A load that runs past half a second shows a box whose "Отмена" stops it: the chart keeps the
+// points it showed and the stopped read leaves no transaction behind.
+TEST_F(TrendView, CancellingALongLoadKeepsThePreviousPoints) {
+    // LINES=1 gives a thousand points; LINES=1000 a million.
+    const QString body =
+        "[CHART]\r\nCount=1\r\n[SERIES_0]\r\nName=big\r\n[SQL_0]\r\n"
+        "with recursive n (i) as (select 1 from rdb$database union all select i + 1 from n "
+        "where i < 1000) select dateadd(a.i * 1000 + b.i second to timestamp '2025-01-01'), b.i "
+        "from n a cross join n b where a.i <= @LINES\r\n[PARAMS]\r\nEDIT LINES {LABEL=Строк}\r\n";
+    executeElsewhere("INSERT INTO TRENDS (IDTRD, NAME, BODY) VALUES (906, 'Долгий', ?)", {body});
+    executeElsewhere("INSERT INTO USERTRD (IDUSER, IDTRD) VALUES (?, 906)", {DemoUser::Operator});
+    ASSERT_TRUE(view->OnLogin());
+    select("Долгий");
+    auto *param = view->pnlTrdPrm->findChild<TEditWesPrm *>();
+    ASSERT_TRUE(param);
+    QLineEdit *lines = param->edit();
+    lines->setText("1");
+    refresh->trigger();
+    ASSERT_EQ(view->chart->seriesPoints(0).size(), 1000u);
+
+    const auto openTransactions = [] {
+        return scalarElsewhere("SELECT COUNT(*) FROM MON$TRANSACTIONS "
+                               "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+            .toInt();
+    };
+    const int transactionsBefore = openTransactions();
+    const int errorsBefore = seriesErrorLines();
+    lines->setText("1000");
+    bool boxSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible()) {
+                boxSeen = true;
+                EXPECT_EQ(box->labelText(), "Загрузка графика...");
+                box->cancel();
+            }
+    });
+    poll.start(100);
+    refresh->trigger();
+    poll.stop();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_EQ(statuses.last(), "Загрузка графика отменена");
+    EXPECT_EQ(view->chart->seriesPoints(0).size(), 1000u);
+    EXPECT_EQ(seriesErrorLines(), errorsBefore);
+    EXPECT_EQ(openTransactions(), transactionsBefore);
 }
 
 TEST_F(TrendView, KeysAndTheLegendMenuHideLinesAndShowMarkers) {
