@@ -3,6 +3,7 @@
 #include "admin/ModuleList.h"
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
+#include "uikit/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -106,11 +107,7 @@ TPluginChooser::TPluginChooser(QWidget *parent)
         new QTreeWidgetItem(list, {c.fileName, c.name, c.description});
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr8("Ок"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr8("Отмена"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = OkCancelButtons(this);
     connect(list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(list);

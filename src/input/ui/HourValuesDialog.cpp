@@ -1,6 +1,7 @@
 #include "input/ui/HourValuesDialog.h"
 
 #include "base/IniFile.h"
+#include "uikit/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -37,11 +38,7 @@ HourValuesDialog::HourValuesDialog(double kg, int count, QWidget *parent)
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Вес, кг"), kg_);
     fields->addRow(QStringLiteral("Количество навесок"), count_);
-    auto *buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("Ок"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = OkCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(note);

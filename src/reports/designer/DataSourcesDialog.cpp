@@ -1,7 +1,7 @@
 #include "reports/designer/DataSourcesDialog.h"
 
-#include "reports/designer/DialogButtons.h"
 #include "reports/designer/document/QueryTest.h"
+#include "uikit/DialogButtons.h"
 
 #include "base/Dialogs.h"
 

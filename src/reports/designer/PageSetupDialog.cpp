@@ -1,6 +1,6 @@
 #include "reports/designer/PageSetupDialog.h"
 
-#include "reports/designer/DialogButtons.h"
+#include "uikit/DialogButtons.h"
 
 #include "base/Dialogs.h"
 

@@ -1,8 +1,8 @@
 #include "reports/designer/TextEditorDialog.h"
 
-#include "reports/designer/DialogButtons.h"
 #include "reports/designer/document/QueryTest.h"
 #include "reports/designer/document/TextExpressions.h"
+#include "uikit/DialogButtons.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "db/DataMod.h"
 #include "shifts/ui/ShiftWindows.h"
+#include "uikit/DialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -255,11 +256,7 @@ TShiftPropsForm::TShiftPropsForm(int idsl, int idsmena, QWidget *parent)
     form->addRow(QStringLiteral("Название смены"), name_);
     form->addRow(QStringLiteral("Время начала"), begin_);
     form->addRow(QStringLiteral("Время конца"), end_);
-    auto *buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("Ок"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox *buttons = OkCancelButtons(this);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);

@@ -1,10 +1,8 @@
-#include "reports/designer/DialogButtons.h"
+#include "uikit/DialogButtons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
-
-namespace report::design {
 
 QDialogButtonBox *OkCancelButtons(QDialog *dialog) {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
@@ -14,5 +12,3 @@ QDialogButtonBox *OkCancelButtons(QDialog *dialog) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
 }
-
-} // namespace report::design
