@@ -104,61 +104,58 @@ report::Report benchReport() {
     return r;
 }
 
-RunTimes fetchTime; // of one fetch through the db layer in this run
+template <typename Work> RunTimes timed(Work work) {
+    const RunTimes start = RunTimes::now();
+    work();
+    return RunTimes::now() - start;
+}
 
-// The figure of a benchmark as a multiple of the fetch: "x_fetch_cpu" and "x_fetch_wall".
-void ratioToFetch(benchmark::State &state, const RunTimes &total) {
-    if (fetchTime.cpu <= 0)
-        return;
-    const RunTimes one = total.per(double(state.iterations()));
-    state.counters["x_fetch_cpu"] = one.cpu / fetchTime.cpu;
-    state.counters["x_fetch_wall"] = one.wall / fetchTime.wall;
+void fetchOnce() {
+    const auto rows = report::FetchRows(database().db, Select, {});
+    benchmark::DoNotOptimize(rows->rows.size());
+}
+
+// Runs `work` and the fetch through the db layer in turn, so that both meet the machine in the
+// same state (a shared host's speed drifts by tens of percent within a minute); the figure is
+// the work's time as a multiple of the fetch's: "x_fetch_cpu" and "x_fetch_wall".
+template <typename Work> void besideFetch(benchmark::State &state, Work work) {
+    RunTimes fetch, total;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fetch += timed(fetchOnce);
+        state.ResumeTiming();
+        total += timed(work);
+    }
+    state.counters["x_fetch_cpu"] = total.cpu / fetch.cpu;
+    state.counters["x_fetch_wall"] = total.wall / fetch.wall;
+    state.counters["fetch_ms"] = fetch.wall * 1000 / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * Rows);
 }
 
 void FetchThroughDbLayer(benchmark::State &state) {
-    RunTimes total;
-    for (auto _ : state) {
-        const RunTimes start = RunTimes::now();
-        const auto rows = report::FetchRows(database().db, Select, {});
-        benchmark::DoNotOptimize(rows->rows.size());
-        total += RunTimes::now() - start;
-    }
-    fetchTime = total.per(double(state.iterations()));
+    for (auto _ : state)
+        fetchOnce();
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 
 void Prepare(benchmark::State &state) {
     const report::Report r = benchReport();
     size_t pages = 0;
-    RunTimes total;
-    for (auto _ : state) {
-        const RunTimes start = RunTimes::now();
-        pages = r.prepare().pages.size();
-        total += RunTimes::now() - start;
-    }
+    besideFetch(state, [&] { pages = r.prepare().pages.size(); });
     state.counters["pages"] = double(pages);
-    ratioToFetch(state, total);
-    state.SetItemsProcessed(state.iterations() * Rows);
 }
 
 void PrepareAndExportPdf(benchmark::State &state) {
     const report::Report r = benchReport();
     QTemporaryDir out;
-    RunTimes total;
-    for (auto _ : state) {
-        const RunTimes start = RunTimes::now();
-        report::ExportPdf(r.prepare(), out.filePath("bench.pdf"));
-        total += RunTimes::now() - start;
-    }
-    ratioToFetch(state, total);
-    state.SetItemsProcessed(state.iterations() * Rows);
+    besideFetch(state, [&] { report::ExportPdf(r.prepare(), out.filePath("bench.pdf")); });
 }
 
 } // namespace
 
 BENCHMARK(FetchThroughDbLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Prepare)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(PrepareAndExportPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Prepare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PrepareAndExportPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -159,7 +159,14 @@ Pattern compile(const QString &pattern) {
     return p;
 }
 
-QString number(int value, int width) { return QString::number(value).rightJustified(width, u'0'); }
+// Appends value padded with zeros in front to `width` characters.
+void appendNumber(QString &out, int value, int width) {
+    char digits[16];
+    const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (qsizetype pad = width - (end - digits); pad > 0; --pad)
+        out += u'0';
+    out += QLatin1StringView(digits, end - digits);
+}
 
 QString amPm(const QString &marker, bool pm) {
     const QString lower = marker.toLower();
@@ -172,46 +179,49 @@ QString amPm(const QString &marker, bool pm) {
 QString formatWith(const Pattern &p, QDate date, QTime time) {
     if (!date.isValid() || !time.isValid())
         return {};
-    const int dayOfWeek = date.dayOfWeek() % 7; // Qt: Monday 1 .. Sunday 7
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
     QString out;
+    out.reserve(32);
     for (const Token &t : p.tokens) {
         switch (t.field) {
         case Field::Literal:
             out += t.text;
             break;
         case Field::Year:
-            out += t.width == 2 ? number(date.year() % 100, 2) : number(date.year(), 4);
+            appendNumber(out, t.width == 2 ? year % 100 : year, t.width);
             break;
         case Field::Month:
-            out += number(date.month(), t.width);
+            appendNumber(out, month, t.width);
             break;
         case Field::MonthName: {
             const auto &names =
                 t.width == 3 ? kMonthShort : (t.genitive ? kMonthGenitives : kMonthNames);
-            out += QString::fromUtf16(names[date.month() - 1]);
+            out += QString::fromUtf16(names[month - 1]);
             break;
         }
         case Field::Day:
-            out += number(date.day(), t.width);
+            appendNumber(out, day, t.width);
             break;
         case Field::DayName:
-            out += QString::fromUtf16((t.width == 3 ? kDayShort : kDayNames)[dayOfWeek]);
+            out += QString::fromUtf16(
+                (t.width == 3 ? kDayShort : kDayNames)[date.dayOfWeek() % 7]); // Qt: Monday 1
             break;
         case Field::Hour: {
             int h = time.hour();
             if (p.twelveHour)
                 h = h % 12 == 0 ? 12 : h % 12;
-            out += number(h, t.width);
+            appendNumber(out, h, t.width);
             break;
         }
         case Field::Minute:
-            out += number(time.minute(), t.width);
+            appendNumber(out, time.minute(), t.width);
             break;
         case Field::Second:
-            out += number(time.second(), t.width);
+            appendNumber(out, time.second(), t.width);
             break;
         case Field::Milli:
-            out += number(time.msec(), t.width);
+            appendNumber(out, time.msec(), t.width);
             break;
         case Field::AmPm:
             out += amPm(t.text, time.hour() >= 12);
@@ -590,8 +600,12 @@ QString FormatFloat(double value, int decimals) {
     if (decimals >= 0)
         return QString::fromLatin1(
             roundDecimal(shortest(value, std::chars_format::fixed), decimals));
-    if (magnitude == 0 || (magnitude >= 1e-5 && magnitude < 1e15))
-        return QString::fromLatin1(shortest(value, std::chars_format::fixed));
+    if (magnitude == 0 || (magnitude >= 1e-5 && magnitude < 1e15)) {
+        char buffer[64]; // below 1e15 the shortest fixed form stays short
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        return QString::fromLatin1(buffer, result.ptr - buffer);
+    }
     // "1.5e+20" -> "1.5E20", "1e-07" -> "1E-7"
     QByteArray text = shortest(value, std::chars_format::scientific);
     const qsizetype e = text.indexOf('e');

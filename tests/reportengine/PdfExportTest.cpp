@@ -5,12 +5,19 @@
 #include "tests/reportengine/ExternalTools.h"
 #include "tests/reportengine/ReportBuilder.h"
 
+#include "base/Errors.h"
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace report;
 using namespace report::testing;
@@ -157,6 +164,32 @@ TEST_F(PdfExport, QpdfFindsNoFault) {
         GTEST_SKIP() << "qpdf missing";
     EXPECT_TRUE(ok) << check.toStdString();
     EXPECT_TRUE(check.contains("No syntax or stream encoding errors")) << check.toStdString();
+}
+
+// The pages are written on a worker thread: a disk that fills up half-way through must still
+// fail the export and leave the earlier file as it was.
+TEST_F(PdfExport, AWriteThatFailsMidwayKeepsTheEarlierFile) {
+    QFile earlier(path_);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    PreparedReport many = report_;
+    for (int i = 0; i < 300; ++i)
+        many.pages.push_back(report_.pages.front());
+
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN); // EFBIG from write instead of the signal
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(ExportPdf(many, path_), FileError);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"fonts.pdf"});
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -44,43 +47,38 @@ QString literal(const QString &part) {
     return out;
 }
 
-QString groupThousands(const QString &digits) {
-    QString out;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += u' ';
-        out += digits[i];
-    }
-    return out;
-}
-
-// value with exactly `decimals` decimals, rounded half away from zero on its 15 significant
-// digits (so 1.005 gives 1.01 although its binary neighbour lies below).
-QString roundedDigits(double value, int decimals) {
-    const int magnitude = value > 0 ? int(std::floor(std::log10(value))) : 0;
+// value with exactly `decimals` decimals ("1234.50"; no point when there are none), rounded half
+// away from zero on its 15 significant digits (so 1.005 gives 1.01 although its binary neighbour
+// lies below).
+std::string roundedDigits(double value, int decimals) {
+    const int magnitude =
+        value > 0 && std::isfinite(value) ? int(std::floor(std::log10(value))) : 0;
     const int exact = std::clamp(14 - magnitude, 0, 20);
-    QString text = QString::number(value, 'f', std::max(exact, decimals));
-    const qsizetype point = text.indexOf(u'.');
-    QString whole = point < 0 ? text : text.left(point);
-    QString frac = point < 0 ? QString() : text.mid(point + 1);
-    const bool up = frac.size() > decimals && frac[decimals] >= u'5';
-    frac.truncate(decimals);
-    QString all = whole + frac;
-    for (qsizetype i = all.size() - 1; up; --i) {
-        if (i < 0) {
-            all.prepend(u'1');
+    char buf[400]; // the largest double has 309 digits before the point
+    const char *end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
+                                    std::max(exact, decimals))
+                          .ptr;
+    const std::string_view text(buf, size_t(end - buf));
+    const size_t point = text.find('.');
+    std::string all(text.substr(0, point));
+    const std::string_view frac = point == text.npos ? std::string_view() : text.substr(point + 1);
+    const bool up = frac.size() > size_t(decimals) && frac[size_t(decimals)] >= '5';
+    all.append(frac.substr(0, size_t(decimals)));
+    for (size_t i = all.size(); up;) {
+        if (i == 0) {
+            all.insert(all.begin(), '1');
             break;
         }
-        if (all[i] == u'9') {
-            all[i] = u'0';
+        if (all[--i] == '9') {
+            all[i] = '0';
             continue;
         }
-        all[i] = QChar(all[i].unicode() + 1);
+        ++all[i];
         break;
     }
-    whole = all.left(all.size() - decimals);
-    frac = all.right(decimals);
-    return frac.isEmpty() ? whole : whole + u'.' + frac;
+    if (decimals > 0)
+        all.insert(all.size() - size_t(decimals), 1, '.');
+    return all;
 }
 
 } // namespace
@@ -140,22 +138,32 @@ struct FloatFormat::Section {
     QString format(double value) const {
         if (!hasDigits)
             return before;
-        const QString digits = roundedDigits(std::fabs(value), maxFrac);
-        const qsizetype point = digits.indexOf(u'.');
-        QString whole = point < 0 ? digits : digits.left(point);
-        QString frac = point < 0 ? QString() : digits.mid(point + 1);
-        while (frac.size() > minFrac && frac.endsWith(u'0'))
-            frac.chop(1);
-        if (whole == QLatin1String("0") && minInt == 0)
-            whole.clear();
-        while (whole.size() < minInt)
-            whole.prepend(u'0');
-        if (group)
-            whole = groupThousands(whole);
-        QString number = before + whole;
-        if (!frac.isEmpty())
-            number += u'.' + frac;
-        return number + after;
+        const std::string digits = roundedDigits(std::fabs(value), maxFrac);
+        const size_t point = digits.find('.');
+        std::string_view whole = std::string_view(digits).substr(0, point);
+        std::string_view frac =
+            point == digits.npos ? std::string_view() : std::string_view(digits).substr(point + 1);
+        while (frac.size() > size_t(minFrac) && frac.back() == '0')
+            frac.remove_suffix(1);
+        if (whole == "0" && minInt == 0)
+            whole = {};
+        const qsizetype zeros = std::max<qsizetype>(0, minInt - qsizetype(whole.size()));
+        const qsizetype wholeSize = zeros + qsizetype(whole.size());
+        QString number;
+        number.reserve(before.size() + wholeSize * 4 / 3 + qsizetype(frac.size()) + 1 +
+                       after.size());
+        number += before;
+        for (qsizetype i = 0; i < wholeSize; ++i) {
+            if (group && i > 0 && (wholeSize - i) % 3 == 0)
+                number += u' ';
+            number += i < zeros ? u'0' : QChar(whole[size_t(i - zeros)]);
+        }
+        if (!frac.empty()) {
+            number += u'.';
+            number += QLatin1StringView(frac.data(), qsizetype(frac.size()));
+        }
+        number += after;
+        return number;
     }
 };
 

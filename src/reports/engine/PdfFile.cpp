@@ -2,6 +2,9 @@
 
 #include "base/Errors.h"
 
+#include <libdeflate.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -23,7 +26,9 @@ void appendInt(std::string &out, long long v) {
 void AppendNumber(std::string &out, double value) {
     if (!std::isfinite(value))
         value = 0;
-    long long thousandths = std::llround(value * 1000);
+    // Far beyond any page; keeps the thousandths inside a long long.
+    const double scaled = std::clamp(value, -1e12, 1e12) * 1000;
+    long long thousandths = static_cast<long long>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     if (thousandths < 0) {
         out += '-';
         thousandths = -thousandths;
@@ -54,17 +59,33 @@ void AppendTextString(std::string &out, const QString &text) {
 PdfFile::PdfFile(const QString &path) : path_(path), file_(path) {
     if (!file_.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file_.errorString()));
-    if (deflateInit(&zlib_, DeflateLevel) != Z_OK)
+    compressor_ = libdeflate_alloc_compressor(DeflateLevel);
+    if (!compressor_)
         throw FileError(QStringLiteral("Cannot write %1: no deflate stream").arg(path));
     buffer_.reserve(FlushSize + (64 << 10));
     put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
 }
 
-PdfFile::~PdfFile() { deflateEnd(&zlib_); }
+PdfFile::~PdfFile() { libdeflate_free_compressor(compressor_); }
 
-int PdfFile::reserve() {
-    offsets_.push_back(-1);
-    return int(offsets_.size());
+int PdfFile::reserve() { return ++objects_; }
+
+void PdfFile::object(int n, std::string_view body) {
+    worker_.post([this, n, body = std::string(body)] { writeObject(n, body); });
+}
+
+void PdfFile::stream(int n, std::string_view dictionary, std::string_view data,
+                     std::string_view filter) {
+    worker_.post([this, n, dictionary = std::string(dictionary), data = std::string(data),
+                  filter = std::string(filter)] { writeStream(n, dictionary, data, filter); });
+}
+
+void PdfFile::finish(int catalog, int info) {
+    worker_.post(
+        [this, objects = objects_, catalog, info] { writeTrailer(objects, catalog, info); });
+    worker_.wait();
+    if (!file_.commit())
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path_, file_.errorString()));
 }
 
 void PdfFile::put(std::string_view bytes) {
@@ -83,31 +104,30 @@ void PdfFile::flush() {
 }
 
 void PdfFile::beginObject(int n) {
-    offsets_.at(size_t(n - 1)) = written_ + qint64(buffer_.size());
+    if (offsets_.size() < size_t(n))
+        offsets_.resize(size_t(n), -1);
+    offsets_[size_t(n - 1)] = written_ + qint64(buffer_.size());
     appendInt(buffer_, n);
     buffer_ += " 0 obj\n";
 }
 
-void PdfFile::object(int n, std::string_view body) {
+void PdfFile::writeObject(int n, std::string_view body) {
     beginObject(n);
     buffer_ += body;
     put("\nendobj\n");
 }
 
 std::string_view PdfFile::deflate(std::string_view data) {
-    deflateReset(&zlib_);
-    deflated_.resize(deflateBound(&zlib_, uLong(data.size())));
-    zlib_.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-    zlib_.avail_in = uInt(data.size());
-    zlib_.next_out = reinterpret_cast<Bytef *>(deflated_.data());
-    zlib_.avail_out = uInt(deflated_.size());
-    if (::deflate(&zlib_, Z_FINISH) != Z_STREAM_END)
+    deflated_.resize(libdeflate_zlib_compress_bound(compressor_, data.size()));
+    const size_t size = libdeflate_zlib_compress(compressor_, data.data(), data.size(),
+                                                 deflated_.data(), deflated_.size());
+    if (size == 0)
         throw FileError(QStringLiteral("Cannot write %1: deflate failed").arg(path_));
-    return {deflated_.data(), size_t(zlib_.total_out)};
+    return {deflated_.data(), size};
 }
 
-void PdfFile::stream(int n, std::string_view dictionary, std::string_view data,
-                     std::string_view filter) {
+void PdfFile::writeStream(int n, std::string_view dictionary, std::string_view data,
+                          std::string_view filter) {
     const std::string_view bytes = filter.empty() ? deflate(data) : data;
     beginObject(n);
     buffer_ += "<< ";
@@ -126,7 +146,9 @@ void PdfFile::stream(int n, std::string_view dictionary, std::string_view data,
     put("\nendstream\nendobj\n");
 }
 
-void PdfFile::finish(int catalog, int info) {
+void PdfFile::writeTrailer(int objects, int catalog, int info) {
+    if (offsets_.size() < size_t(objects))
+        offsets_.resize(size_t(objects), -1);
     const qint64 xref = written_ + qint64(buffer_.size());
     buffer_ += "xref\n0 ";
     appendInt(buffer_, qint64(offsets_.size()) + 1);
@@ -149,8 +171,6 @@ void PdfFile::finish(int catalog, int info) {
     appendInt(buffer_, xref);
     buffer_ += "\n%%EOF\n";
     flush();
-    if (!file_.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path_, file_.errorString()));
 }
 
 } // namespace report

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/SerialWorker.h"
+
 #include <QSaveFile>
 #include <QString>
 
@@ -7,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include <zlib.h>
+struct libdeflate_compressor;
 
-// The object layer of a PDF file: numbered objects, streams deflated through one reused zlib
-// stream at a fast level, the cross-reference table and the trailer. The file appears under its
-// name only when finish() succeeds, so a failed export leaves an older file as it was.
+// The object layer of a PDF file: numbered objects, streams deflated by one reused whole-buffer
+// compressor at a fast level, the cross-reference table and the trailer. Objects are packed and
+// written on a worker thread in the order given, while the caller draws the next page; a write
+// error comes back from a later call or from finish(). The file appears under its name only when
+// finish() succeeds, so a failed export leaves an older file as it was.
 namespace report {
 
 // Appends a number as PDF writes it: at most three decimals, no exponent, no trailing zeros.
@@ -39,18 +43,25 @@ class PdfFile {
     void finish(int catalog, int info);
 
   private:
+    // These run on the worker, which alone touches the state below objects_.
+    void writeObject(int n, std::string_view body);
+    void writeStream(int n, std::string_view dictionary, std::string_view data,
+                     std::string_view filter);
+    void writeTrailer(int objects, int catalog, int info);
     void put(std::string_view bytes);
     void flush();
     void beginObject(int n);
     std::string_view deflate(std::string_view data);
 
     QString path_;
+    int objects_ = 0; // numbers handed out by reserve()
     QSaveFile file_;
     std::string buffer_;
     qint64 written_ = 0;          // bytes before buffer_
     std::vector<qint64> offsets_; // by object number - 1; -1 until written
-    z_stream zlib_{};
+    libdeflate_compressor *compressor_ = nullptr;
     std::string deflated_;
+    SerialWorker worker_; // last, so that it stops before the state it uses goes
 };
 
 } // namespace report
