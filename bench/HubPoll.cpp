@@ -1,6 +1,7 @@
 // A Hub poll cycle over 10,000 tags whose values all changed, against pre-built replies, beside a
 // bare socket carrying the same bytes in the same round trips; and the emulator's own cost of
 // serving such a plant.
+#include "InterleavedMain.h"
 #include "ReplayProxy.h"
 #include "dataclient/hubTcpClient.h"
 #include "plantsim/HubServer.h"
@@ -126,8 +127,11 @@ void BM_PlantsimServes10000TagsEvery500ms(benchmark::State &state) {
     plantsim.terminate();
     plantsim.waitForFinished();
 }
-BENCHMARK(BM_PlantsimServes10000TagsEvery500ms)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlantsimServes10000TagsEvery500ms)
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return RunInterleaved(argc, argv); }

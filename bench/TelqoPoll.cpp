@@ -1,5 +1,6 @@
 // A Telqo poll of 10,000 changed values and a write pass of 3,000 pending writes against
 // pre-built replies, each beside a bare socket carrying the same bytes in the same round trips.
+#include "InterleavedMain.h"
 #include "ReplayProxy.h"
 #include "dataclient/TelqotcpClient.h"
 #include "plantsim/TelqoServer.h"
@@ -115,4 +116,4 @@ BENCHMARK(BM_TelqoBareSocketWriteTrips)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return RunInterleaved(argc, argv); }

@@ -3,7 +3,7 @@
 #include "base/Errors.h"
 #include "dataclient/Tags.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <bit>
 #include <cstring>
@@ -187,5 +187,5 @@ void TByteBuf::WriteValue(const TTagRW &tag) {
 
 uint32_t TByteBuf::Crc32(int offset, int length) const {
     needAt(offset, length);
-    return static_cast<uint32_t>(crc32(0L, bytes_.data() + offset, static_cast<uInt>(length)));
+    return libdeflate_crc32(0, bytes_.data() + offset, static_cast<size_t>(length));
 }

@@ -1,14 +1,14 @@
 #include "dataclient/Tags.h"
 
 void TTagRW::TakeWrite() {
-    std::lock_guard<std::mutex> guard(writeLock_);
+    std::lock_guard<std::mutex> guard(writeLock());
     TakeWriteLocked();
 }
 
 bool TTagRW::FetchWrite() {
     if (!WritePending())
         return false;
-    std::lock_guard<std::mutex> guard(writeLock_);
+    std::lock_guard<std::mutex> guard(writeLock());
     if (!WritePending())
         return false;
     TakeWriteLocked();

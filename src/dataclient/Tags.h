@@ -12,7 +12,9 @@
 
 // A named process value published by a data server. Value is written by the worker thread only;
 // anyone reads it. The user interface hands writes over through the write lock of TTagRW.
-class TTag {
+// A poll stores into thousands of tags spread over the heap: what it touches (the virtual table
+// pointer, the state and the value) lies in a tag's first cache line, so each tag costs one miss.
+class alignas(64) TTag {
   public:
     // State codes.
     enum : uint8_t { StateValid = 1, StateInvalid = 2, StateDeleted = 3 };
@@ -41,8 +43,8 @@ class TTag {
     virtual bool SameValue(const TTag &other) const = 0;
 
   private:
-    const QString name_;
     std::atomic<uint8_t> state_{StateValid};
+    const QString name_;
 };
 
 class TTagRW : public TTag {
@@ -68,18 +70,18 @@ class TTagRW : public TTag {
     bool FetchWrite();
 
   protected:
-    // Both run with writeLock_ held.
+    // Runs with the write lock held.
     virtual void TakeWriteLocked() = 0;
+    // Kept by the typed tag after its value, out of the first cache line.
+    virtual std::mutex &writeLock() = 0;
     template <typename F> void underWriteLock(F &&f) {
-        std::lock_guard<std::mutex> guard(writeLock_);
+        std::lock_guard<std::mutex> guard(writeLock());
         f();
         writePending_.store(true, std::memory_order_release);
     }
-    std::mutex &writeLock() { return writeLock_; }
     void clearPending() { writePending_.store(false, std::memory_order_release); }
 
   private:
-    std::mutex writeLock_;
     std::atomic<bool> writePending_{false};
 };
 
@@ -153,6 +155,7 @@ template <typename T, uint8_t Code> class TTagRWTyped : public TTagRW {
         clearPending();
         send_.store(writeValue_);
     }
+    std::mutex &writeLock() override { return writeLock_; }
 
   private:
     void request(T x) {
@@ -174,6 +177,7 @@ template <typename T, uint8_t Code> class TTagRWTyped : public TTagRW {
     TagSlot<T> value_;
     TagSlot<T> send_;
     T writeValue_{}; // guarded by the write lock
+    std::mutex writeLock_;
 };
 
 class TTagRWBool final : public TTagRWTyped<bool, 1> {

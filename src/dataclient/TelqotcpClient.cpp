@@ -24,12 +24,8 @@ enum Code {
 
 constexpr size_t PrefetchAhead = 8;
 
-// The type word, value slots and write flag of a tag lie in its first two cache lines.
-void PrefetchTag(const TTagRW *tag) {
-    const char *bytes = reinterpret_cast<const char *>(tag);
-    __builtin_prefetch(bytes, 1);
-    __builtin_prefetch(bytes + 64, 1);
-}
+// A poll and a write pass touch a tag's first cache line only.
+void PrefetchTag(const TTagRW *tag) { __builtin_prefetch(tag, 1); }
 } // namespace
 
 TTelqotcpClient::TTelqotcpClient() = default;
