@@ -426,7 +426,7 @@ class Preparer {
         const double left = page_->marginLeft;
         for (const CompiledObject &co : cb.objects) {
             const ReportObject &o = *co.source;
-            PreparedObject p;
+            PreparedObject &p = laid.objects.emplace_back();
             p.kind = o.kind;
             p.rect = o.rect.translated(left, 0);
             p.style = co.style;
@@ -441,7 +441,6 @@ class Preparer {
                         laid.height = std::max(laid.height, p.rect.bottom());
                 }
             }
-            laid.objects.push_back(std::move(p));
         }
         return laid;
     }
