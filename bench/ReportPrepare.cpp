@@ -117,7 +117,8 @@ void fetchOnce() {
 
 // Runs `work` and the fetch through the db layer in turn, so that both meet the machine in the
 // same state (a shared host's speed drifts by tens of percent within a minute); the figure is
-// the work's time as a multiple of the fetch's: "x_fetch_cpu" and "x_fetch_wall".
+// the work's time as a multiple of the fetch's: "x_fetch_cpu" (this thread), "x_fetch_process_cpu"
+// (all threads) and "x_fetch_wall".
 template <typename Work> void besideFetch(benchmark::State &state, Work work) {
     RunTimes fetch, total;
     for (auto _ : state) {
@@ -128,6 +129,7 @@ template <typename Work> void besideFetch(benchmark::State &state, Work work) {
     }
     state.counters["x_fetch_cpu"] = total.cpu / fetch.cpu;
     state.counters["x_fetch_wall"] = total.wall / fetch.wall;
+    state.counters["x_fetch_process_cpu"] = total.processCpu / fetch.processCpu;
     state.counters["fetch_ms"] = fetch.wall * 1000 / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * Rows);
 }

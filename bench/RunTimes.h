@@ -3,23 +3,32 @@
 #include <chrono>
 #include <ctime>
 
-// Wall and this thread's CPU time of a piece of work, so that a benchmark can state its figure
-// as a ratio to another one measured in the same run.
+// Wall time, this thread's CPU time and the whole process's CPU time of a piece of work (the
+// last counts helper threads too, such as the PDF writer's packer), so that a benchmark can state
+// its figure as a ratio to another one measured in the same run.
 struct RunTimes {
-    double wall = 0, cpu = 0; // seconds
+    double wall = 0, cpu = 0, processCpu = 0; // seconds
 
     static RunTimes now() {
-        timespec cpuNow{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuNow);
         return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
                     .count(),
-                double(cpuNow.tv_sec) + double(cpuNow.tv_nsec) * 1e-9};
+                clock(CLOCK_THREAD_CPUTIME_ID), clock(CLOCK_PROCESS_CPUTIME_ID)};
     }
-    RunTimes operator-(const RunTimes &o) const { return {wall - o.wall, cpu - o.cpu}; }
+    RunTimes operator-(const RunTimes &o) const {
+        return {wall - o.wall, cpu - o.cpu, processCpu - o.processCpu};
+    }
     RunTimes &operator+=(const RunTimes &o) {
         wall += o.wall;
         cpu += o.cpu;
+        processCpu += o.processCpu;
         return *this;
     }
-    RunTimes per(double n) const { return {wall / n, cpu / n}; }
+    RunTimes per(double n) const { return {wall / n, cpu / n, processCpu / n}; }
+
+  private:
+    static double clock(clockid_t id) {
+        timespec t{};
+        clock_gettime(id, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
 };

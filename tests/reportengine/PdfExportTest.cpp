@@ -26,6 +26,15 @@ namespace {
 
 constexpr double PtPerMm = 72.0 / 25.4;
 const QString Wrapped = "Длинный текст переносится по словам внутри узкой рамки";
+// The printable ASCII characters but the brackets of expressions: among their glyph ids are the
+// bytes a PDF string reads specially ("(", ")", "\\", carriage return).
+const QString Ascii = [] {
+    QString all;
+    for (char c = '!'; c <= '~'; ++c)
+        if (c != '[' && c != ']')
+            all += QChar(c);
+    return all;
+}();
 
 QByteArray picture(const char *format, bool transparent) {
     QImage image(40, 20, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -62,12 +71,14 @@ PreparedReport fontsAndPictures() {
     ReportObject underlined = Text(120, 0, 80, 8, "Подчёркнутый справа");
     underlined.style.underline = true;
     underlined.style.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    ReportObject ascii = Text(0, 62, 270, 6, Ascii);
+    ascii.style.fontSize = 8;
     Band title = MakeBand(BandKind::ReportTitle, 70,
                           {styled(Text(0, 0, 60, 8, "Жирный заголовок"), true, false),
                            styled(Text(60, 0, 60, 8, "Курсивная строка"), false, true),
                            styled(Text(0, 10, 60, 8, "Жирный курсив"), true, true), underlined,
                            wrapped, pictureObject(60, picture("JPG", false)),
-                           pictureObject(110, picture("PNG", true))});
+                           pictureObject(110, picture("PNG", true)), ascii});
     title.stretch = true;
     p.bands = {title};
     d.pages = {p};
@@ -117,6 +128,7 @@ TEST_F(PdfExport, PopplerReadsPageInfoTextAndPictures) {
     EXPECT_GE(wrapped.lines.size(), 3);
     EXPECT_TRUE(text.simplified().contains(Wrapped)) << text.toStdString();
     EXPECT_FALSE(text.contains(Wrapped)) << "not wrapped";
+    EXPECT_TRUE(text.contains(Ascii)) << text.toStdString();
 
     // The JPEG goes in as it is; the PNG as deflated samples with its transparency as a mask.
     const QString images = tool("pdfimages", {"-list"});

@@ -160,13 +160,13 @@ class PdfExport {
             AppendNumber(content_, start.x() - at.x());
             content_ += ' ';
             AppendNumber(content_, start.y() - at.y());
-            content_ += " Td <";
+            content_ += " Td (";
             at = start;
             ForEachGlyph(face, o.text, line, [&](FontFace::Glyph g, char32_t c, long) {
                 fonts_.addGlyph(font, g.id, c);
                 appendGlyph(g.id);
             });
-            content_ += "> Tj\n";
+            content_ += ") Tj\n";
         }
         content_ += "ET\n";
         if (s.underline)
@@ -278,11 +278,20 @@ class PdfExport {
         }
     }
 
+    // A glyph id as two bytes of a literal string (half the size of hex, so less to pack);
+    // the bytes a string reads specially are escaped, a carriage return among them, which would
+    // otherwise be read as a line feed.
     void appendGlyph(uint16_t id) {
-        static const char hex[] = "0123456789ABCDEF";
-        const char digits[4] = {hex[id >> 12], hex[(id >> 8) & 0xF], hex[(id >> 4) & 0xF],
-                                hex[id & 0xF]};
-        content_.append(digits, 4);
+        for (const char byte : {char(id >> 8), char(id & 0xFF)}) {
+            if (byte == '(' || byte == ')' || byte == '\\') {
+                content_ += '\\';
+                content_ += byte;
+            } else if (byte == '\r') {
+                content_ += "\\r";
+            } else {
+                content_ += byte;
+            }
+        }
     }
 
     const PreparedReport &report_;
