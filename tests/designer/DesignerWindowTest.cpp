@@ -8,6 +8,7 @@
 #include "reports/designer/PageSetupDialog.h"
 #include "reports/designer/TextEditorDialog.h"
 #include "reports/designer/VariablesDialog.h"
+#include "reports/designer/document/ObjectClipboard.h"
 #include "tests/designer/DemoPlant.h"
 #include "tests/support/WidgetTests.h"
 
@@ -18,13 +19,16 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -452,6 +456,32 @@ TEST_F(DesignerWindowTest, ObjectsMoveBetweenBandsAndAreCopiedPagesAddedAndPictu
     EXPECT_EQ(doc.bandOfObject(22)->id, 9);
     w.acCut->trigger();
     EXPECT_EQ(doc.object(22), nullptr);
+
+    // The clipboard is the system's: another designer, on another report, pastes what was cut,
+    // and other programs get the texts.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "[NAME]\n[DESCR]");
+    {
+        Report other;
+        other.setDefinition(designtest::SampleDefinition("MonthlyProduction.frf"));
+        DesignerWindow second(other, recordingOptions());
+        ASSERT_TRUE(second.acPaste->isEnabled());
+        const size_t before = second.document().definition().pages[0].bands[0].objects.size();
+        second.acPaste->trigger();
+        const QList<int> pasted = second.canvas()->selection();
+        ASSERT_EQ(pasted.size(), 2);
+        EXPECT_EQ(second.document().object(pasted[1])->text, "[DESCR]");
+        EXPECT_EQ(second.document().definition().pages[0].bands[0].objects.size(), before + 2);
+
+        // Plain text, or data under our name that is no report, pastes nothing.
+        QGuiApplication::clipboard()->setText("[NAME]");
+        EXPECT_FALSE(second.acPaste->isEnabled());
+        auto foreign = std::make_unique<QMimeData>();
+        foreign->setData(ObjectsMimeType, "<not-a-report/>");
+        QGuiApplication::clipboard()->setMimeData(foreign.release());
+        const auto definition = second.document().definition();
+        second.acPaste->trigger();
+        EXPECT_EQ(second.document().definition(), definition);
+    }
 
     // A second page gets its tab; the canvas shows it.
     EXPECT_FALSE(w.pageTabs->isVisible());

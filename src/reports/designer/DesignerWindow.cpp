@@ -8,6 +8,7 @@
 #include "reports/designer/TextEditorDialog.h"
 #include "reports/designer/VariablesDialog.h"
 #include "reports/designer/document/BandCaptions.h"
+#include "reports/designer/document/ObjectClipboard.h"
 #include "reports/engine/ui/ReportPreview.h"
 
 #include "base/Dialogs.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -216,6 +218,8 @@ void DesignerWindow::buildActions() {
     });
     connect(acCopy, &QAction::triggered, this, &DesignerWindow::copySelection);
     connect(acPaste, &QAction::triggered, this, &DesignerWindow::paste);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &DesignerWindow::updateState);
     connect(acDelete, &QAction::triggered, this, [this] {
         if (!canvas_->selection().isEmpty())
             doc_.removeObjects(canvas_->selection());
@@ -347,7 +351,8 @@ void DesignerWindow::updateState() {
     for (QAction *a : {acCut, acCopy, acEditText})
         a->setEnabled(any);
     acDelete->setEnabled(any || canvas_->selectedBand());
-    acPaste->setEnabled(!clipboard_.empty());
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    acPaste->setEnabled(clipboard && clipboard->hasFormat(ObjectsMimeType));
     for (QAction *a : {acAlignLeft, acAlignRight, acAlignTop, acAlignBottom, acAlignHCentre,
                        acAlignVCentre, acSameWidth, acSameHeight, acSameSize})
         a->setEnabled(several);
@@ -406,10 +411,10 @@ void DesignerWindow::sizeAlike(SizeDimension dimension) {
 }
 
 void DesignerWindow::copySelection() {
-    clipboard_.clear();
+    std::vector<ReportObject> objects;
     for (int id : canvas_->selection())
-        clipboard_.push_back(*doc_.object(id));
-    updateState();
+        objects.push_back(*doc_.object(id));
+    QGuiApplication::clipboard()->setMimeData(ObjectsToMime(objects).release());
 }
 
 void DesignerWindow::paste() {
@@ -421,7 +426,9 @@ void DesignerWindow::paste() {
         band = bands.front().id;
     }
     // Pasted copies sit one grid step below and right of what was copied.
-    std::vector<ReportObject> copies = clipboard_;
+    std::vector<ReportObject> copies = ObjectsFromMime(QGuiApplication::clipboard()->mimeData());
+    if (copies.empty())
+        return;
     const double step = canvas_->grid() > 0 ? canvas_->grid() : 1;
     for (ReportObject &o : copies)
         o.rect.translate(step, step);

@@ -79,7 +79,6 @@ class DesignerWindow : public QDialog {
     DesignCanvas *canvas_ = nullptr;
     QScrollArea *scroll_ = nullptr;
     ObjectInspector *inspector_ = nullptr;
-    std::vector<ReportObject> clipboard_;
     bool closing_ = false;
 };
 
