@@ -5,6 +5,7 @@
 #include "db/DataMod.h"
 #include "db/DataSet.h"
 #include "db/DataSetReopen.h"
+#include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
 
 #include <QAction>
@@ -96,6 +97,7 @@ void TDictionaryGrid::updateActions() {
 }
 
 bool TDictionaryGrid::apply() {
+    CommitOpenEditor(grid);
     if (!spec_.set->isEditing())
         return true;
     try {
@@ -173,6 +175,9 @@ TDictionaryForm::~TDictionaryForm() {
 
 void TDictionaryForm::done(int result) {
     if (!closed_) {
+        CommitOpenEditor(main->grid);
+        if (detail)
+            CommitOpenEditor(detail->grid);
         try {
             closeSets();
         } catch (const Error &e) {

@@ -7,6 +7,7 @@
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
 #include "reports/ReportVars.h"
+#include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
 
 #include <QAction>
@@ -91,6 +92,7 @@ TwndReportVarsForm::TwndReportVarsForm(QWidget *parent)
         }
     });
     connect(acApply, &QAction::triggered, this, [this] {
+        CommitOpenEditor(grid);
         try {
             set_->post();
         } catch (const Error &e) {
@@ -117,6 +119,7 @@ TwndReportVarsForm::~TwndReportVarsForm() = default;
 void TwndReportVarsForm::updateActions() { acApply->setEnabled(set_->isEditing()); }
 
 void TwndReportVarsForm::done(int result) {
+    CommitOpenEditor(grid);
     try {
         if (set_->isEditing())
             set_->post();

@@ -7,6 +7,7 @@
 #include "session/Session.h"
 #include "shifts/ui/ShiftWindows.h"
 #include "uikit/DataGridDelegates.h"
+#include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
 
 #include <QComboBox>
@@ -108,6 +109,7 @@ TBrigadeShiftsForm::TBrigadeShiftsForm(QWidget *parent) : QDialog(parent), briga
 TBrigadeShiftsForm::~TBrigadeShiftsForm() = default;
 
 void TBrigadeShiftsForm::done(int result) {
+    CommitOpenEditor(grid_);
     postPending(brigades_.assignments());
     brigades_.assignments().close();
     dm().dsBrigadi.close();
@@ -184,6 +186,7 @@ void TIdleCommentsForm::reload() {
 }
 
 void TIdleCommentsForm::done(int result) {
+    CommitOpenEditor(grid_);
     postPending(idle_.comments());
     idle_.comments().close();
     QDialog::done(result);

@@ -270,6 +270,103 @@ TEST_F(AdminWindowsTest, DictionaryWindowReturnsToItsRowAndBlocksMembersWhileAGr
     EXPECT_FALSE(dm.dsGroupMod.isOpen());
 }
 
+// Chooses `text` in the look-up box the grid opens on the cell; confirms it with Enter, or
+// leaves the box open as a user who goes straight to the toolbar does.
+void chooseInCell(QTableView *grid, const QModelIndex &cell, const QString &text, bool confirm) {
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto *box = grid->viewport()->findChild<QComboBox *>();
+    ASSERT_NE(box, nullptr) << "no look-up box on column " << cell.column();
+    const int item = box->findText(text);
+    ASSERT_GE(item, 0) << text.toStdString();
+    box->setCurrentIndex(item);
+    if (!confirm)
+        return;
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid commits and closes the editor queued
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The pairs and product-tag windows add a row whose modules and product are chosen from their
+// look-up lists; what is stored are the chosen keys, the last one too although its box is still
+// open when "Применить" is clicked.
+TEST_F(AdminWindowsTest, NewRowsTakeTheKeysChosenInTheirLookUpColumns) {
+    struct Case {
+        Dictionary dictionary;
+        int textColumn;
+        QString text;
+        QString selectStored; // the stored look-up fields of the new row, found by its text
+        QList<int> lookupColumns;
+    };
+    const QList<Case> cases = {
+        {Dictionary::Pairs,
+         1,
+         "Пара ввода 2",
+         "SELECT M1, M2 FROM MPAIR WHERE NAME = 'Пара ввода 2'",
+         {3, 4}},
+        {Dictionary::ProductTags,
+         0,
+         "M7.Product",
+         "SELECT IDM, IDPROD FROM PRODUCTTAGS WHERE TAGNAME = 'M7.Product'",
+         {1, 2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QList<QVariant> chosenKeys;
+        {
+            TDictionaryForm form(c.dictionary);
+            form.show();
+            TDictionaryGrid &g = *form.main;
+            g.acAdd->trigger();
+            const int row = g.grid->currentIndex().row();
+            ASSERT_GE(row, 0);
+            g.model->setData(g.model->index(row, c.textColumn), c.text);
+            for (int i = 0; i < c.lookupColumns.size(); ++i) {
+                const LookupColumn &lookup = *g.model->lookup(c.lookupColumns[i]);
+                const DataSet &list = *lookup.list;
+                ASSERT_GT(list.rowCount(), i + 1);
+                const DataSetRow &choice = list.row(i + 1); // not simply the first entry
+                chooseInCell(g.grid, g.model->index(row, c.lookupColumns[i]),
+                             choice.at(list.fieldIndex(lookup.textField)).toString(),
+                             i + 1 < c.lookupColumns.size());
+                chosenKeys << choice.at(list.fieldIndex(lookup.keyField));
+            }
+            EXPECT_TRUE(g.acApply->isEnabled());
+            g.acApply->trigger();
+            form.accept();
+        }
+        fb::Transaction trn(dm.pFIBDb);
+        trn.start();
+        fb::Statement st(trn);
+        st.prepare(c.selectStored);
+        st.execute();
+        ASSERT_TRUE(st.fetch());
+        for (int i = 0; i < chosenKeys.size(); ++i)
+            EXPECT_EQ(st.value(i).toInt(), chosenKeys[i].toInt()) << "look-up column " << i;
+        trn.commit();
+    }
+}
+
+// Text typed into a cell and left with "Закрыть" (which takes no focus) is stored all the same.
+TEST_F(AdminWindowsTest, ClosingKeepsWhatIsTypedInACellStillBeingEdited) {
+    QVariant key;
+    {
+        TDictionaryForm form(Dictionary::Brigades);
+        form.show();
+        TDictionaryGrid &g = *form.main;
+        const QModelIndex description = g.model->index(0, 1);
+        g.grid->setCurrentIndex(description);
+        g.grid->edit(description);
+        auto *editor = g.grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText("Ночная бригада");
+        key = dm.dsBrigada.value("IDBRIG");
+        g.acClose->trigger();
+    }
+    EXPECT_EQ(scalar(QString("SELECT DESCR FROM BRIGADA WHERE IDBRIG = %1").arg(key.toInt())),
+              "Ночная бригада");
+}
+
 TEST(SortMarkersTest, ClicksAndControlClicksOnTitles) {
     QList<SortMarker> m = NextSortMarkers({}, 2, false);
     EXPECT_EQ(m, (QList<SortMarker>{{2, false}}));
