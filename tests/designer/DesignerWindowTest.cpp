@@ -199,6 +199,27 @@ TEST_F(DesignerWindowTest, ObjectsAreDrawnMovedResizedAlignedAndDeletedWithMouse
         << dialogs->messageTexts().join('|').toStdString();
 }
 
+// Ctrl+S while the inspector's text field still has the focus saves what was typed there.
+TEST_F(DesignerWindowTest, SavingTakesTheInspectorFieldBeingTypedIn) {
+    report.setDefinition(designtest::SampleDefinition("ShiftReport.frf"));
+    DesignerWindow w(report, recordingOptions());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.canvas()->selectObjects({10});
+    QLineEdit *text = w.inspector()->text;
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, "[NAME] / [DESCR]");
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    QTest::keySequence(&w, QKeySequence::Save);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(w.document().object(10)->text, "[NAME] / [DESCR]");
+    EXPECT_EQ(saves[0].first, w.document().definition());
+    EXPECT_FALSE(w.document().isModified());
+    w.reject();
+}
+
 TEST_F(DesignerWindowTest, ClosingAsksAboutUnsavedChangesAndFailedSavesKeepTheWindow) {
     DesignerOptions options = recordingOptions();
     options.save = [this](const ReportDefinition &d, bool saveAs) {

@@ -494,6 +494,7 @@ void DesignerWindow::openFile() {
 }
 
 bool DesignerWindow::save(bool saveAs) {
+    inspector_->finishEditing();
     const ReportDefinition def = doc_.definition();
     // A handler may read the definition from the report as well as from its argument.
     const ReportDefinition saved = report_.definition();
@@ -528,6 +529,7 @@ bool DesignerWindow::saveToFile(const ReportDefinition &def, bool saveAs) {
 }
 
 void DesignerWindow::preview() {
+    inspector_->finishEditing();
     const Report ctx = context();
     PreparedReport prepared;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -568,6 +570,8 @@ bool DesignerWindow::confirmClose() {
 }
 
 void DesignerWindow::done(int result) {
+    if (!closing_)
+        inspector_->finishEditing();
     if (closing_ || confirmClose()) {
         closing_ = true;
         QDialog::done(result);

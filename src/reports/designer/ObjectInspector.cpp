@@ -8,6 +8,7 @@
 #include "base/Errors.h"
 #include "base/WholeFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -395,6 +396,14 @@ void ObjectInspector::editBand(const std::function<void(Band &)> &edit) {
     Band props = *doc_.band(canvas_.selectedBand());
     edit(props);
     doc_.setBandProperties(props.id, props);
+}
+
+void ObjectInspector::finishEditing() {
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (edit && isAncestorOf(edit) && edit->isModified()) {
+        edit->setModified(false);
+        emit edit->editingFinished();
+    }
 }
 
 void ObjectInspector::refresh() {

@@ -28,6 +28,9 @@ class ObjectInspector : public QWidget {
     ObjectInspector(DesignDocument &doc, DesignCanvas &canvas, QWidget *parent = nullptr);
 
     void refresh(); // shows the current selection's values
+    // Applies the field being typed in. Its text is applied when it loses the focus, but a
+    // shortcut or a toolbar button that saves, previews or closes does not take the focus.
+    void finishEditing();
     // Asks for a PNG or JPEG file and puts it into the selected pictures.
     void pickPicture();
 

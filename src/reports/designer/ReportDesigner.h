@@ -21,8 +21,8 @@ struct DesignerOptions {
 
 // Runs the designer modally on the report's definition. Edits are made on a copy with undo and
 // redo. While the save handler runs the report holds the definition being saved; a successful
-// plain save keeps it there, so after the call the report holds what was saved last. The preview inside the designer and its query tests
-// use the report's connections, globals and user function.
+// plain save keeps it there, so after the call the report holds what was saved last. The preview
+// inside the designer and its query tests use the report's connections, globals and user function.
 void RunReportDesigner(QWidget *parent, Report &report, const DesignerOptions &options);
 
 } // namespace report
