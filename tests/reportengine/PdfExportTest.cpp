@@ -1,6 +1,7 @@
 // The PDF writer read back by poppler and qpdf: fonts embedded as subsets with Unicode maps,
 // text where the engine laid it out, pictures, page size and orientation, document info.
 #include "reports/engine/ExportFilters.h"
+#include "reports/engine/PdfFile.h"
 #include "reports/engine/Report.h"
 #include "tests/reportengine/ExternalTools.h"
 #include "tests/reportengine/ReportBuilder.h"
@@ -202,6 +203,24 @@ TEST_F(PdfExport, AWriteThatFailsMidwayKeepsTheEarlierFile) {
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), before);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"fonts.pdf"});
+}
+
+// An export that fails on the drawing side drops its file while the worker is still packing:
+// the worker stops before what it packs with goes, and no file is left.
+TEST(PdfFileTest, DroppedWhileStillPackingLeavesNoFile) {
+    QTemporaryDir dir;
+    std::string noise(2 << 20, '\0');
+    uint32_t state = 12345;
+    for (char &c : noise) {
+        state = state * 1664525u + 1013904223u;
+        c = char(state >> 24);
+    }
+    {
+        PdfFile file(dir.filePath("dropped.pdf"));
+        for (int i = 0; i < 6; ++i)
+            file.stream(file.reserve(), {}, noise);
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 } // namespace

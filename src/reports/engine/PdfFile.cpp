@@ -59,14 +59,18 @@ void AppendTextString(std::string &out, const QString &text) {
 PdfFile::PdfFile(const QString &path) : path_(path), file_(path) {
     if (!file_.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file_.errorString()));
-    compressor_ = libdeflate_alloc_compressor(DeflateLevel);
+    compressor_.reset(libdeflate_alloc_compressor(DeflateLevel));
     if (!compressor_)
         throw FileError(QStringLiteral("Cannot write %1: no deflate stream").arg(path));
     buffer_.reserve(FlushSize + (64 << 10));
     put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
 }
 
-PdfFile::~PdfFile() { libdeflate_free_compressor(compressor_); }
+void PdfFile::FreeCompressor::operator()(libdeflate_compressor *c) const {
+    libdeflate_free_compressor(c);
+}
+
+PdfFile::~PdfFile() = default;
 
 int PdfFile::reserve() { return ++objects_; }
 
@@ -118,8 +122,8 @@ void PdfFile::writeObject(int n, std::string_view body) {
 }
 
 std::string_view PdfFile::deflate(std::string_view data) {
-    deflated_.resize(libdeflate_zlib_compress_bound(compressor_, data.size()));
-    const size_t size = libdeflate_zlib_compress(compressor_, data.data(), data.size(),
+    deflated_.resize(libdeflate_zlib_compress_bound(compressor_.get(), data.size()));
+    const size_t size = libdeflate_zlib_compress(compressor_.get(), data.data(), data.size(),
                                                  deflated_.data(), deflated_.size());
     if (size == 0)
         throw FileError(QStringLiteral("Cannot write %1: deflate failed").arg(path_));

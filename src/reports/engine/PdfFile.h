@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,7 @@ class PdfFile {
   public:
     // Throws FileError when the file cannot be created.
     explicit PdfFile(const QString &path);
-    ~PdfFile();
+    ~PdfFile(); // stops the worker before the state it uses goes, also when unwinding
     PdfFile(const PdfFile &) = delete;
     PdfFile &operator=(const PdfFile &) = delete;
 
@@ -59,7 +60,10 @@ class PdfFile {
     std::string buffer_;
     qint64 written_ = 0;          // bytes before buffer_
     std::vector<qint64> offsets_; // by object number - 1; -1 until written
-    libdeflate_compressor *compressor_ = nullptr;
+    struct FreeCompressor {
+        void operator()(libdeflate_compressor *c) const;
+    };
+    std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor_;
     std::string deflated_;
     SerialWorker worker_; // last, so that it stops before the state it uses goes
 };
