@@ -100,15 +100,15 @@ void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
 }
 
 DataGridFooter::DataGridFooter(QTableView *grid, DataSetModel &model, QWidget *parent)
-    : QWidget(parent), grid_(grid), model_(model) {
+    : QWidget(parent), grid_(grid), model_(&model) {
     setFixedHeight(fontMetrics().height() + 8);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     auto update = [this] { refresh(); };
-    connect(&model_, &QAbstractItemModel::modelReset, this, update);
-    connect(&model_, &QAbstractItemModel::dataChanged, this, update);
-    connect(&model_, &QAbstractItemModel::rowsInserted, this, update);
-    connect(&model_, &QAbstractItemModel::rowsRemoved, this, update);
+    connect(&model, &QAbstractItemModel::modelReset, this, update);
+    connect(&model, &QAbstractItemModel::dataChanged, this, update);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, update);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, update);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { layoutCells(); });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionCountChanged, this,
@@ -131,8 +131,9 @@ QString DataGridFooter::text(int column) const {
 void DataGridFooter::refresh() {
     layoutCells();
     for (int c = 0; c < cells_.size(); ++c)
-        cells_[c]->setText(sums_.contains(c) ? QString::number(model_.columnSum(c), 'f', sums_[c])
-                                             : QString());
+        cells_[c]->setText(sums_.contains(c) && model_
+                               ? QString::number(model_->columnSum(c), 'f', sums_[c])
+                               : QString());
 }
 
 void DataGridFooter::resizeEvent(QResizeEvent *event) {
@@ -141,7 +142,7 @@ void DataGridFooter::resizeEvent(QResizeEvent *event) {
 }
 
 void DataGridFooter::layoutCells() {
-    const int columns = model_.columnCount();
+    const int columns = model_ ? model_->columnCount() : 0;
     while (cells_.size() < columns) {
         auto *cell = new QLabel(this);
         cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

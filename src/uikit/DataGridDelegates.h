@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class QTableView;
@@ -54,7 +55,9 @@ class DataGridFooter : public QWidget {
     void layoutCells();
 
     QTableView *grid_;
-    DataSetModel &model_;
+    // The model may go before the grid's widgets do (a view drops its model first); the strip
+    // then shows no cells.
+    QPointer<DataSetModel> model_;
     QHash<int, int> sums_; // column -> decimals
     QList<class QLabel *> cells_;
 };

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 QDialogButtonBox *OkCancelButtons(QDialog *dialog) {
@@ -11,4 +12,12 @@ QDialogButtonBox *OkCancelButtons(QDialog *dialog) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+QHBoxLayout *ButtonsAtRight(std::initializer_list<QWidget *> buttons) {
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget *button : buttons)
+        row->addWidget(button);
+    return row;
 }

@@ -7,57 +7,27 @@
 #include "db/Fb.h"
 #include "db/schema/PlantSchema.h"
 #include "session/Session.h"
+#include "tests/support/FastTempDir.h"
+#include "tests/support/PlantStatements.h"
+#include "tests/support/TestDialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTimer>
 
 namespace {
 
-QString tempTemplate() {
-    const QString shm = QStringLiteral("/dev/shm");
-    return QDir(QFileInfo(shm).isWritable() ? shm : QDir::tempPath())
-        .filePath(QStringLiteral("gravolt-app-XXXXXX"));
-}
-
-// The application object and the program folder live as long as the test process.
-class ShellEnvironment : public testing::Environment {
+// The shell's application object also fixes the decimal point as the program does at start.
+class ShellEnvironment : public ProgramFolderEnvironment {
   public:
+    ShellEnvironment() : ProgramFolderEnvironment("test_app", FastTempTemplate("gravolt-app")) {}
     void SetUp() override {
-        home_ = std::make_unique<QTemporaryDir>(tempTemplate());
-        qputenv("GRAVOLT_HOME", home_->path().toUtf8());
-        // The data client's per-user settings stay inside the test's own folder.
-        qputenv("XDG_CONFIG_HOME", home_->path().toUtf8());
-        static int argc = 1;
-        static char name[] = "test_app";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
+        ProgramFolderEnvironment::SetUp();
         FixDecimalPoint();
     }
-    void TearDown() override {
-        app_.reset();
-        home_.reset();
-    }
-
-  private:
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<QApplication> app_;
 };
 
 [[maybe_unused]] testing::Environment *const environment =
     testing::AddGlobalTestEnvironment(new ShellEnvironment);
-
-void execute(fb::Database &db, const QString &sql, const QVariantList &values) {
-    fb::Transaction trn(db);
-    trn.start();
-    fb::Statement q(trn, sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.setParam(i, values[i]);
-    q.execute();
-    trn.commit();
-}
 
 } // namespace
 
@@ -74,27 +44,6 @@ void WriteProgramFile(const QString &name, const QByteArray &bytes) {
     file.write(bytes);
 }
 
-// Owns the actions still waiting for their dialog, so a test that never shows one cannot hand
-// its action to a dialog of the next test.
-static QObject *pendingModalActions() {
-    static QObject owner;
-    return &owner;
-}
-
-void OnNextModal(std::function<void(QDialog *)> action) {
-    auto *timer = new QTimer(pendingModalActions());
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(dialog);
-    });
-    timer->start();
-}
-
 void ShellTest::SetUp() {
     const QDir home(TestProgramFolder());
     for (const QString &name : home.entryList({QStringLiteral("*.ini")}, QDir::Files))
@@ -102,13 +51,11 @@ void ShellTest::SetUp() {
     globals() = Globals{};
     session() = Session{};
     SetSecretKeyFile(home.filePath(QStringLiteral("gravolt.key")));
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    dialogs = scripted.get();
-    Dialogs::install(std::move(scripted));
+    dialogs = InstallScriptedDialogs();
 }
 
 void ShellTest::TearDown() {
-    qDeleteAll(pendingModalActions()->children());
+    DropPendingModalActions();
     Dialogs::install(nullptr);
 }
 
@@ -117,7 +64,7 @@ std::unique_ptr<QTemporaryDir> PlantShellTest::folder_;
 QString PlantShellTest::databasePath() { return folder_->filePath(QStringLiteral("plant.fdb")); }
 
 void PlantShellTest::SetUpTestSuite() {
-    folder_ = std::make_unique<QTemporaryDir>(tempTemplate());
+    folder_ = std::make_unique<QTemporaryDir>(FastTempTemplate("gravolt-app"));
     fb::ConnectParams p;
     p.database = databasePath();
     CreatePlantDatabase(p);
@@ -125,19 +72,21 @@ void PlantShellTest::SetUpTestSuite() {
     db.attach(p);
     const QString user =
         QStringLiteral("INSERT INTO USERS (IDUSER, NAME, INFO, PSW) VALUES (?, ?, '', ?)");
-    execute(db, user, {TestUser::Operator, QStringLiteral("Оператор"), HashPassword("1234")});
-    execute(db, user, {TestUser::Technolog, QStringLiteral("Технолог"), HashPassword("1234")});
-    execute(db, user, {TestUser::NoRights, QStringLiteral("Кладовщик"), QString()});
+    ExecuteStatement(db, user,
+                     {TestUser::Operator, QStringLiteral("Оператор"), HashPassword("1234")});
+    ExecuteStatement(db, user,
+                     {TestUser::Technolog, QStringLiteral("Технолог"), HashPassword("1234")});
+    ExecuteStatement(db, user, {TestUser::NoRights, QStringLiteral("Кладовщик"), QString()});
     const QString right = QStringLiteral("INSERT INTO USERPREV (IDUSER, IDPREV) VALUES (?, ?)");
     for (int id : {16, 17, 18})
-        execute(db, right, {TestUser::Operator, id});
-    execute(db, right, {TestUser::Technolog, 12});
-    execute(db,
-            QStringLiteral("INSERT INTO REPORTS (IDREP, NAME, DESCR, DTUPDATE) "
-                           "VALUES (1, ?, '', CURRENT_TIMESTAMP)"),
-            {QStringLiteral("Смены\\Сводка за смену")});
-    execute(db, QStringLiteral("INSERT INTO USERREP (IDUSER, IDREP) VALUES (?, 1)"),
-            {TestUser::Technolog});
+        ExecuteStatement(db, right, {TestUser::Operator, id});
+    ExecuteStatement(db, right, {TestUser::Technolog, 12});
+    ExecuteStatement(db,
+                     QStringLiteral("INSERT INTO REPORTS (IDREP, NAME, DESCR, DTUPDATE) "
+                                    "VALUES (1, ?, '', CURRENT_TIMESTAMP)"),
+                     {QStringLiteral("Смены\\Сводка за смену")});
+    ExecuteStatement(db, QStringLiteral("INSERT INTO USERREP (IDUSER, IDREP) VALUES (?, 1)"),
+                     {TestUser::Technolog});
     db.detach();
 }
 

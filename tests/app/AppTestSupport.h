@@ -3,6 +3,7 @@
 #include "base/ScriptedDialogs.h"
 #include "db/DataMod.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WidgetTests.h"
 
 #include <QDialog>
 #include <QTemporaryDir>
@@ -18,9 +19,6 @@ QString TestProgramFolder();
 // Reads a file of the program folder as bytes (empty when missing).
 QByteArray ProgramFile(const QString &name);
 void WriteProgramFile(const QString &name, const QByteArray &bytes);
-
-// Runs action on the next modal dialog as soon as it is shown.
-void OnNextModal(std::function<void(QDialog *)> action);
 
 // A clean start for each test: no settings file, default process-wide values, no session, the
 // scripted Dialogs recording every message.

@@ -11,10 +11,7 @@ namespace {
 
 using Writes = QList<QPair<QString, int32_t>>;
 
-struct CtrlModulesFormTest : LiveDbTest {
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    std::unique_ptr<TfrmCtrlModules> form;
-
+struct CtrlModulesFormTest : LiveFormTest<TfrmCtrlModules> {
     void SetUp() override {
         LiveDbTest::SetUp();
         for (const char *t :
@@ -24,15 +21,7 @@ struct CtrlModulesFormTest : LiveDbTest {
         client.Put("Dos1.OutputLimit", 40000);
         form = std::make_unique<TfrmCtrlModules>(host.get(), client.Source());
         form->tmrRefresh.stop();
-        host->resize(800, 500);
-        host->show();
-        form->panel()->setGeometry(host->rect());
-        form->panel()->show();
-    }
-    void TearDown() override {
-        form.reset();
-        host.reset();
-        LiveDbTest::TearDown();
+        showForm(800, 500);
     }
     QTreeWidgetItem *find(const QString &text) {
         const auto items =

@@ -9,6 +9,7 @@
 #include "plantsim/HubServer.h"
 #include "plantsim/Plant.h"
 #include "plantsim/TelqoServer.h"
+#include "tests/support/ServedPlant.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,36 +46,14 @@ bool TickUntil(const std::function<void()> &tick, const std::function<bool()> &c
     return false;
 }
 
-struct LivePlant : testing::TestWithParam<int> {
-    QTemporaryDir dir;
-    TagStore store;
-    ServerFaults faults;
-    Plant plant{store};
-    std::unique_ptr<HubServer> hub;
-    std::unique_ptr<TelqoServer> telqo;
-    QString ini;
-    const QString previous = QDir::currentPath();
-
+struct LivePlant : testing::TestWithParam<int>, ServedPlant {
     void SetUp() override {
         for (const Plant::Module &m : Plant::ParseDescription(
                  "Vantor Dos1\nVantor.DozKkorm Korm.1\nDozKRT Krt.1\nCounter Line.1\n"))
             plant.AddModule(m);
         plant.Run(50);
-        hub = std::make_unique<HubServer>(store, faults, "127.0.0.1", 0);
-        telqo = std::make_unique<TelqoServer>(store, faults, "127.0.0.1", 0);
-        hub->Start();
-        telqo->Start();
-        ini = dir.filePath("gravolt.ini");
-        IniFile f(ini);
-        const QString s = kDataClientSection;
-        f.writeInteger(s, "DataClientProtocol", GetParam());
-        f.writeString(s, "Host", "127.0.0.1");
-        f.writeInteger(s, "Port", hub->Port());
-        f.writeInteger(s, "Period", 50);
-        f.writeString(s, "tlcl_host", "127.0.0.1");
-        f.writeInteger(s, "tlcl_port", telqo->Port());
-        f.writeInteger(s, "tlcl_period", 50);
-        QDir::setCurrent(dir.path()); // the Hub cache file lands in the current folder
+        serve(50);
+        useProtocol(GetParam());
         ConnectDataClient(ini, [](const QString &) {});
         ASSERT_TRUE(DataClient());
     }

@@ -3,42 +3,16 @@
 #include "db/Fb.h"
 #include "db/schema/PlantSchema.h"
 #include "session/Session.h"
+#include "tests/support/FastTempDir.h"
+#include "tests/support/TestDialogs.h"
+#include "tests/support/WidgetTests.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
 
-QString tempTemplate() {
-    const QString shm = QStringLiteral("/dev/shm");
-    return QDir(QFileInfo(shm).isWritable() ? shm : QDir::tempPath())
-        .filePath(QStringLiteral("gravolt-live-XXXXXX"));
-}
-
-class WindowEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        home_ = std::make_unique<QTemporaryDir>(tempTemplate());
-        qputenv("GRAVOLT_HOME", home_->path().toUtf8());
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override {
-        app_.reset();
-        home_.reset();
-    }
-
-  private:
-    int argc_ = 1;
-    char name_[16] = "test_live_ui";
-    char *argv_[2] = {name_, nullptr};
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] testing::Environment *const environment =
-    testing::AddGlobalTestEnvironment(new WindowEnvironment);
+[[maybe_unused]] testing::Environment *const environment = testing::AddGlobalTestEnvironment(
+    new ProgramFolderEnvironment("test_live_ui", FastTempTemplate("gravolt-live")));
 
 std::unique_ptr<QTemporaryDir> folder;
 
@@ -53,7 +27,7 @@ fb::ConnectParams params() {
 void LiveDbTest::SetUpTestSuite() {
     if (folder)
         return;
-    folder = std::make_unique<QTemporaryDir>(tempTemplate());
+    folder = std::make_unique<QTemporaryDir>(FastTempTemplate("gravolt-live"));
     CreatePlantDatabase(params());
     fb::Database db;
     db.attach(params());
@@ -92,9 +66,7 @@ void LiveDbTest::SetUpTestSuite() {
 void LiveDbTest::TearDownTestSuite() {}
 
 void LiveDbTest::SetUp() {
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    dialogs = scripted.get();
-    Dialogs::install(std::move(scripted));
+    dialogs = InstallScriptedDialogs();
     dm = std::make_unique<Tdm>();
     setDm(dm.get());
     dm->connect(params());

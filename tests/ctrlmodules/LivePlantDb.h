@@ -4,6 +4,8 @@
 #include "db/DataMod.h"
 #include "tests/ctrlmodules/TagTableClient.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,4 +24,22 @@ class LiveDbTest : public testing::Test {
     std::unique_ptr<Tdm> dm;
     ScriptedDialogs *dialogs = nullptr;
     TagTableClient client;
+};
+
+// A live view's form in a shown host window, for the tests of either view; SetUp makes the form.
+template <class Form> struct LiveFormTest : LiveDbTest {
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    std::unique_ptr<Form> form;
+
+    void showForm(int width, int height) {
+        host->resize(width, height);
+        host->show();
+        form->panel()->setGeometry(host->rect());
+        form->panel()->show();
+    }
+    void TearDown() override {
+        form.reset();
+        host.reset();
+        LiveDbTest::TearDown();
+    }
 };

@@ -7,6 +7,7 @@
 #include "plantsim/Plant.h"
 #include "plantsim/TelqoServer.h"
 #include "tests/dataclient/NetTestUtil.h"
+#include "tests/support/ServedPlant.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -15,42 +16,17 @@
 
 namespace {
 
-// Both servers over one simulated plant, and a settings file pointing at them.
-struct PlantFixture : ::testing::Test {
-    QTemporaryDir dir;
-    TagStore store;
-    ServerFaults faults;
-    Plant plant{store};
-    std::unique_ptr<HubServer> hub;
-    std::unique_ptr<TelqoServer> telqo;
-    QString ini;
-
+// Both servers over the demo plant, and a settings file pointing at them.
+struct PlantFixture : ::testing::Test, ServedPlant {
     void SetUp() override {
         for (const Plant::Module &m : Plant::DemoModules())
             plant.AddModule(m);
         plant.Advance(1, QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
-        hub = std::make_unique<HubServer>(store, faults, "127.0.0.1", 0);
-        telqo = std::make_unique<TelqoServer>(store, faults, "127.0.0.1", 0);
-        hub->Start();
-        telqo->Start();
-        ini = dir.filePath("gravolt.ini");
-        IniFile f(ini);
-        const QString s = kDataClientSection;
-        f.writeString(s, "Host", "127.0.0.1");
-        f.writeInteger(s, "Port", hub->Port());
-        f.writeInteger(s, "Period", 20);
-        f.writeString(s, "tlcl_host", "127.0.0.1");
-        f.writeInteger(s, "tlcl_port", telqo->Port());
-        f.writeInteger(s, "tlcl_period", 20);
-        QDir::setCurrent(dir.path()); // the Hub cache file lands in the current folder
+        serve(20);
     }
     void TearDown() override {
         FreeDataClient();
         QDir::setCurrent(previous);
-    }
-    const QString previous = QDir::currentPath();
-    void useProtocol(int protocol) {
-        IniFile(ini).writeInteger(kDataClientSection, "DataClientProtocol", protocol);
     }
 };
 

@@ -23,13 +23,8 @@ class ScriptedTelqo {
     using Script = std::function<bool(int code, TByteBuf &in, TByteBuf &out)>;
 
     explicit ScriptedTelqo(Script script)
-        : listener_("127.0.0.1", 0), script_(std::move(script)), thread_([this] { run(); }) {}
-    ~ScriptedTelqo() {
-        stop_ = true;
-        listener_.Close();
-        thread_.join();
-    }
-    int Port() const { return listener_.Port(); }
+        : script_(std::move(script)), server_([this](TcpLink &link) { serve(link); }) {}
+    int Port() const { return server_.Port(); }
     using Extra = std::function<QList<QByteArray>(int32_t seq, int code)>;
     // Raw frames to send ahead of every reply (foreign or broken ones).
     void SetExtraFrames(Extra extra) {
@@ -43,55 +38,43 @@ class ScriptedTelqo {
     }
 
   private:
-    void run() {
-        while (!stop_) {
-            std::unique_ptr<TcpLink> link = listener_.Accept(100);
-            if (!link)
-                continue;
-            TByteBuf in(1 << 16), out(1 << 16);
+    void serve(TcpLink &link) {
+        TByteBuf in(1 << 16), out(1 << 16);
+        while (!server_.stopping()) {
+            telqowire::Frame f;
             try {
-                while (!stop_) {
-                    telqowire::Frame f;
-                    try {
-                        f = telqowire::ReadFrame(*link, in, SteadyMs() + 100);
-                    } catch (const std::exception &) {
-                        if (!link->IsOpen())
-                            break;
-                        continue;
-                    }
-                    if (f.code == 5) {
-                        std::lock_guard<std::mutex> guard(lock_);
-                        writes_.emplace_back(in.WritePos() + 4, in.GetByte(12) << 16 |
-                                                                    in.GetByte(13) << 8 |
-                                                                    in.GetByte(14));
-                    }
-                    Extra extra;
-                    {
-                        std::lock_guard<std::mutex> guard(lock_);
-                        extra = extra_;
-                    }
-                    if (extra)
-                        for (const QByteArray &frame : extra(f.seq, f.code))
-                            link->Write(frame);
-                    telqowire::BeginFrame(out, f.seq, f.code + 0x80);
-                    if (!script_(f.code, in, out))
-                        continue;
-                    telqowire::FinishFrame(out);
-                    link->Write(
-                        QByteArray(reinterpret_cast<const char *>(out.Data()), out.WritePos()));
-                }
+                f = telqowire::ReadFrame(link, in, SteadyMs() + 100);
             } catch (const std::exception &) {
+                if (!link.IsOpen())
+                    break;
+                continue;
             }
+            if (f.code == 5) {
+                std::lock_guard<std::mutex> guard(lock_);
+                writes_.emplace_back(in.WritePos() + 4,
+                                     in.GetByte(12) << 16 | in.GetByte(13) << 8 | in.GetByte(14));
+            }
+            Extra extra;
+            {
+                std::lock_guard<std::mutex> guard(lock_);
+                extra = extra_;
+            }
+            if (extra)
+                for (const QByteArray &frame : extra(f.seq, f.code))
+                    link.Write(frame);
+            telqowire::BeginFrame(out, f.seq, f.code + 0x80);
+            if (!script_(f.code, in, out))
+                continue;
+            telqowire::FinishFrame(out);
+            link.Write(QByteArray(reinterpret_cast<const char *>(out.Data()), out.WritePos()));
         }
     }
 
-    TcpListener listener_;
     Script script_;
     mutable std::mutex lock_;
     std::vector<std::pair<int, int>> writes_;
     Extra extra_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    TestServerThread server_;
 };
 
 // Answers list requests for `count` tags of one kind named T0000...; polls report nothing.

@@ -11,22 +11,11 @@
 
 namespace {
 
-struct DyngrafViewFormTest : LiveDbTest {
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    std::unique_ptr<TDyngrafViewForm> form;
-
+struct DyngrafViewFormTest : LiveFormTest<TDyngrafViewForm> {
     void SetUp() override {
         LiveDbTest::SetUp();
         form = std::make_unique<TDyngrafViewForm>(host.get(), client.Source());
-        host->resize(1000, 300);
-        host->show();
-        form->panel()->setGeometry(host->rect());
-        form->panel()->show();
-    }
-    void TearDown() override {
-        form.reset();
-        host.reset();
-        LiveDbTest::TearDown();
+        showForm(1000, 300);
     }
     void putCounter(const QString &p, const QString &no, int32_t date, int32_t time, int32_t v) {
         client.Put(p + ".SYSTEM.ErrorFlag", 0);

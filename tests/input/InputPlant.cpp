@@ -1,24 +1,17 @@
 #include "tests/input/InputPlant.h"
 
-#include "db/Fb.h"
-#include "db/TransactionParams.h"
-#include "db/schema/PlantSchema.h"
 #include "session/Session.h"
+#include "tests/support/PlantStatements.h"
 #include "tests/support/QueryRows.h"
+#include "tests/support/TestDialogs.h"
 
-std::unique_ptr<QTemporaryDir> InputPlant::folder_;
+ProgramPlant InputPlant::plant_;
 
-fb::ConnectParams InputPlant::connectParams() {
-    fb::ConnectParams p;
-    p.database = folder_->filePath(QStringLiteral("plant.fdb"));
-    return p;
-}
+fb::ConnectParams InputPlant::connectParams() { return plant_.connectParams(); }
 
 void InputPlant::SetUpTestSuite() {
-    if (folder_)
+    if (!plant_.create())
         return; // one database for every suite of the program
-    folder_ = std::make_unique<QTemporaryDir>();
-    CreatePlantDatabase(connectParams());
     fb::Database db;
     db.attach(connectParams());
     for (const char *sql : {
@@ -36,22 +29,15 @@ void InputPlant::SetUpTestSuite() {
              "INSERT INTO USERPREV (IDUSER, IDPREV) VALUES (3, 17)",
              "INSERT INTO USERMDL (IDUSER, IDM, INPENABLE) VALUES (2, 1, 1)",
              "INSERT INTO USERMDL (IDUSER, IDM, INPENABLE) VALUES (3, 1, 0)",
-         }) {
-        fb::Transaction trn(db);
-        trn.start();
-        fb::Statement st(trn, QString::fromUtf8(sql));
-        st.execute();
-        trn.commit();
-    }
+         })
+        ExecuteStatement(db, QString::fromUtf8(sql));
     db.detach();
 }
 
 void InputPlant::TearDownTestSuite() {}
 
 void InputPlant::SetUp() {
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    dialogs = scripted.get();
-    Dialogs::install(std::move(scripted));
+    dialogs = InstallScriptedDialogs();
     dm.connect(connectParams());
     for (const char *table : {"STAT", "STATLOG", "STATHR"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -67,22 +53,11 @@ void InputPlant::TearDown() {
 }
 
 void InputPlant::exec(const QString &sql, const QVariantList &params) {
-    fb::Transaction trn(dm.pFIBDb);
-    trn.start();
-    fb::Statement st(trn, sql);
-    for (int i = 0; i < params.size(); ++i)
-        st.setParam(i, params[i]);
-    st.execute();
-    trn.commit();
+    ExecuteStatement(dm.pFIBDb, sql, params);
 }
 
 QVariant InputPlant::scalar(const QString &sql, const QVariantList &params) {
-    fb::Transaction trn(dm.pFIBDb, trnparams::readCommitted());
-    trn.start();
-    fb::Statement st(trn);
-    const QVariant value = st.scalar(sql, params);
-    trn.commit();
-    return value;
+    return ScalarOf(dm.pFIBDb, sql, params);
 }
 
 QStringList InputPlant::rows(const QString &sql) {

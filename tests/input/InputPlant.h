@@ -3,16 +3,10 @@
 #include "base/ScriptedDialogs.h"
 #include "db/DataMod.h"
 
-#include <QTemporaryDir>
+#include "tests/support/ProgramPlant.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Failures show texts, not bytes.
-inline void PrintTo(const QString &text, std::ostream *os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // The small plant of the manual-input tests, created once per program: module 1 ("Весы\Линия
 // 1") weighs in units of WMUL 10 grams on the schedule 08:00–19:59 / 20:00–07:59; user 2
@@ -41,5 +35,5 @@ class InputPlant : public testing::Test {
     Tdm dm;
 
   private:
-    static std::unique_ptr<QTemporaryDir> folder_;
+    static ProgramPlant plant_;
 };

@@ -8,6 +8,8 @@
 #include "db/schema/WesDBCheck.h"
 #include "reports/engine/SampleReports.h"
 #include "session/Session.h"
+#include "tests/support/PlantStatements.h"
+#include "tests/support/TestDialogs.h"
 
 #include <QDir>
 
@@ -40,9 +42,7 @@ void PlantSessionTest::SetUpTestSuite() {
 void PlantSessionTest::TearDownTestSuite() { folder_.reset(); }
 
 void PlantSessionTest::SetUp() {
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    dialogs = scripted.get();
-    Dialogs::install(std::move(scripted));
+    dialogs = InstallScriptedDialogs();
     data = std::make_unique<Tdm>();
     setDm(data.get());
     data->connect(connectParams());
@@ -69,11 +69,7 @@ void PlantSessionTest::TearDown() {
 QVariant PlantSessionTest::scalarElsewhere(const QString &sql, const QVariantList &values) {
     fb::Database db;
     db.attach(connectParams());
-    fb::Transaction trn(db, trnparams::writeConcurrency());
-    trn.start();
-    fb::Statement q(trn);
-    const QVariant result = q.scalar(sql, values);
-    trn.commit();
+    const QVariant result = ScalarOf(db, sql, values, trnparams::writeConcurrency());
     db.detach();
     return result;
 }
@@ -81,12 +77,6 @@ QVariant PlantSessionTest::scalarElsewhere(const QString &sql, const QVariantLis
 void PlantSessionTest::executeElsewhere(const QString &sql, const QVariantList &values) {
     fb::Database db;
     db.attach(connectParams());
-    fb::Transaction trn(db, trnparams::writeConcurrency());
-    trn.start();
-    fb::Statement q(trn, sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.setParam(i, values[i]);
-    q.execute();
-    trn.commit();
+    ExecuteStatement(db, sql, values, trnparams::writeConcurrency());
     db.detach();
 }

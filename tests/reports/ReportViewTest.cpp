@@ -1,9 +1,9 @@
 // The "Отчеты" mode under the offscreen platform against the demo plant: the tree, loading a
 // report with its parameter panel, refreshing into the preview, and the panel's own behaviour.
 #include "tests/params/PlantSession.h"
+#include "tests/support/HostedView.h"
 #include "tests/support/WidgetTests.h"
 
-#include "base/StatusText.h"
 #include "db/DataSet.h"
 #include "params/ParamStateFile.h"
 #include "params/ui/ParamControls.h"
@@ -15,7 +15,6 @@
 #include "reports/engine/ui/ReportPreview.h"
 #include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
-#include "uikit/Refresh.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +26,6 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -46,45 +44,17 @@ QTreeWidgetItem *findItem(QTreeWidget *tree, const QString &text) {
     return found.isEmpty() ? nullptr : found.first();
 }
 
-// The view inside a host window, with the main window's refresh action and status bar stood in
-// for.
-class ReportView : public PlantSessionTest {
+// The report view in its host window.
+class ReportView : public PlantSessionTest, protected HostedView<TReportViewForm> {
   protected:
     void SetUp() override {
         PlantSessionTest::SetUp();
-        host = std::make_unique<QWidget>();
-        host->resize(1100, 700);
-        view = std::make_unique<TReportViewForm>(host.get());
-        auto *layout = new QVBoxLayout(host.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view->panel());
-        refresh = new QAction(host.get());
-        QObject::connect(refresh, &QAction::triggered, [this] {
-            RefreshScope scope;
-            if (scope.entered())
-                view->RefreshData();
-        });
-        SetRefreshAction(refresh);
-        previousSink = InstallStatusSink([this](const QString &text) { statuses << text; });
+        openView();
     }
     void TearDown() override {
-        InstallStatusSink(previousSink);
-        SetRefreshAction(nullptr);
-        view.reset();
-        host.reset();
+        closeView();
         PlantSessionTest::TearDown();
     }
-
-    void showMode() {
-        host->show();
-        view->panel()->show();
-    }
-
-    std::unique_ptr<QWidget> host;
-    std::unique_ptr<TReportViewForm> view;
-    QAction *refresh = nullptr;
-    QStringList statuses;
-    StatusSink previousSink;
 };
 
 TEST_F(ReportView, OperatorSelectsASampleReportAndSeesItsPages) {
@@ -92,7 +62,7 @@ TEST_F(ReportView, OperatorSelectsASampleReportAndSeesItsPages) {
     EXPECT_EQ(treeLines(view->treeRep->topLevelItem(0)),
               QStringList({"Отчеты", "  Демо", "    Месячный отчет по продуктам",
                            "    Сменный отчет по модулям", "    Смены модулей за период"}));
-    showMode();
+    showView();
     QTreeWidgetItem *monthly = findItem(view->treeRep, "Месячный отчет по продуктам");
     ASSERT_TRUE(monthly);
     view->treeRep->setCurrentItem(monthly);
@@ -158,7 +128,7 @@ TEST_F(ReportView, FoldersNestAndSortAndFailuresAreShownAsTheyShould) {
               QStringList({"Отчеты", "  A", "    B", "      абрикос", "      яблоко", "    Пустой",
                            "    Сломанный", "  Демо", "    Месячный отчет по продуктам",
                            "    Сменный отчет по модулям", "    Смены модулей за период"}));
-    showMode();
+    showView();
     view->treeRep->setCurrentItem(findItem(view->treeRep, "яблоко"));
     EXPECT_EQ(statuses.last(), "Ок");
     EXPECT_EQ(view->pnlRepPrm->height(), 60);
@@ -201,7 +171,7 @@ TEST_F(ReportView, CancellingALongRefreshKeepsThePreviousPreview) {
                      {DemoUser::Mechanic, idrep});
     loginAs(DemoUser::Mechanic, "Механик");
     ASSERT_TRUE(view->OnLogin());
-    showMode();
+    showView();
     view->treeRep->setCurrentItem(findItem(view->treeRep, "Долгий"));
     auto *rows = view->pnlRepPrm->findChild<TEditWesPrm *>();
     ASSERT_TRUE(rows);

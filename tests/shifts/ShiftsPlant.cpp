@@ -1,32 +1,21 @@
 #include "tests/shifts/ShiftsPlant.h"
 
-#include "db/TransactionParams.h"
-#include "db/schema/PlantSchema.h"
+#include "tests/support/PlantStatements.h"
 #include "tests/support/QueryRows.h"
+#include "tests/support/TestDialogs.h"
 
-#include <QDateTime>
+ProgramPlant ShiftsPlant::plant_;
 
-std::unique_ptr<QTemporaryDir> ShiftsPlant::folder_;
-
-fb::ConnectParams ShiftsPlant::connectParams() {
-    fb::ConnectParams p;
-    p.database = folder_->filePath(QStringLiteral("plant.fdb"));
-    return p;
-}
+fb::ConnectParams ShiftsPlant::connectParams() { return plant_.connectParams(); }
 
 void ShiftsPlant::SetUpTestSuite() {
-    if (folder_)
-        return; // one database for every suite of the program
-    folder_ = std::make_unique<QTemporaryDir>();
-    CreatePlantDatabase(connectParams());
+    plant_.create(); // one database for every suite of the program
 }
 
 void ShiftsPlant::TearDownTestSuite() {}
 
 void ShiftsPlant::SetUp() {
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    dialogs = scripted.get();
-    Dialogs::install(std::move(scripted));
+    dialogs = InstallScriptedDialogs();
     db.attach(connectParams());
     for (const char *table : {"STAT", "STATIDLE", "SMENAS", "SMENALIST"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -38,13 +27,7 @@ void ShiftsPlant::TearDown() {
 }
 
 void ShiftsPlant::exec(const QString &sql, const QVariantList &params) {
-    fb::Transaction trn(db);
-    trn.start();
-    fb::Statement st(trn, sql);
-    for (int i = 0; i < params.size(); ++i)
-        st.setParam(i, params[i]);
-    st.execute();
-    trn.commit();
+    ExecuteStatement(db, sql, params);
 }
 
 QStringList ShiftsPlant::rows(const QString &sql, const QVariantList &params) {

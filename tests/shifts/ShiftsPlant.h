@@ -3,16 +3,10 @@
 #include "base/ScriptedDialogs.h"
 #include "db/Fb.h"
 
-#include <QTemporaryDir>
+#include "tests/support/ProgramPlant.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Failures show texts, not bytes.
-inline void PrintTo(const QString &text, std::ostream *os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A plant database created once per program for the shift windows' statements; each test gets
 // the scripted dialogs and an attachment of its own.
@@ -33,5 +27,5 @@ class ShiftsPlant : public testing::Test {
     fb::Database db;
 
   private:
-    static std::unique_ptr<QTemporaryDir> folder_;
+    static ProgramPlant plant_;
 };

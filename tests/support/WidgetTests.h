@@ -4,6 +4,8 @@
 // way to answer the next modal dialog.
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,9 +30,45 @@ class QApplicationEnvironment : public testing::Environment {
     std::unique_ptr<QApplication> app_;
 };
 
+// The application object with a program folder of its own (GRAVOLT_HOME, also holding the data
+// client's per-user settings), both living as long as the test program; the folder is made from
+// folderTemplate when one is given.
+class ProgramFolderEnvironment : public QApplicationEnvironment {
+  public:
+    explicit ProgramFolderEnvironment(const char *program, QString folderTemplate = {})
+        : QApplicationEnvironment(program), template_(std::move(folderTemplate)) {}
+    void SetUp() override {
+        home_ = template_.isEmpty() ? std::make_unique<QTemporaryDir>()
+                                    : std::make_unique<QTemporaryDir>(template_);
+        qputenv("GRAVOLT_HOME", home_->path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home_->path().toUtf8());
+        QApplicationEnvironment::SetUp();
+    }
+    void TearDown() override {
+        QApplicationEnvironment::TearDown();
+        home_.reset();
+    }
+
+  private:
+    QString template_;
+    std::unique_ptr<QTemporaryDir> home_;
+};
+
+// Owns the actions still waiting for their dialog; it goes with the application object.
+inline QObject *PendingModalActions() {
+    static QPointer<QObject> owner;
+    if (!owner)
+        owner = new QObject(qApp);
+    return owner;
+}
+
+// Drops the actions still waiting for their dialog, so a test that never shows one cannot hand
+// its action to a dialog of the next test.
+inline void DropPendingModalActions() { qDeleteAll(PendingModalActions()->children()); }
+
 // Runs action on the next modal dialog once it is shown.
 inline void OnNextModal(std::function<void(QDialog *)> action) {
-    auto *timer = new QTimer(qApp);
+    auto *timer = new QTimer(PendingModalActions());
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());

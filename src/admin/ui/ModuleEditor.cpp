@@ -4,6 +4,7 @@
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
 #include "session/Session.h"
+#include "uikit/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,13 +59,9 @@ TModuleEditor::TModuleEditor(int moduleId, QWidget *parent)
     btCancel = new QPushButton(tr8("Отмена"), this);
     connect(btOk, &QPushButton::clicked, this, &TModuleEditor::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btOk, btCancel}));
 
     fillChoices(cbType, LoadModuleTypeChoices(dm().pFIBDb));
     fillChoices(cbSchedule, LoadScheduleChoices(dm().pFIBDb));

@@ -53,13 +53,9 @@ TModuleTypeEditor::TModuleTypeEditor(int typeId, QWidget *parent)
                  withButton(edPropertyPlugin, btChoosePlugin));
     form->addRow(tr8("Библиотека ввода данных (показаний модуля) вручную"),
                  withButton(edDataInput, btChooseInput));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btOk, btCancel}));
     if (typeId_ > 0) {
         ModuleTypeRow row;
         LoadModuleType(dm().pFIBDb, typeId_, row);

@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
+#include "uikit/DialogButtons.h"
 #include "uikit/StateImages.h"
 
 #include <QFormLayout>
@@ -193,14 +194,10 @@ TUserEditor::TUserEditor(int userId, QWidget *parent) : QDialog(parent) {
     form->addRow(tr8("Пароль"), edPassword);
     form->addRow(tr8("Повтор ввода"), edPasswordAgain);
     form->addRow(tr8("Описание"), edInfo);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btSave);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(pages, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btSave, btCancel}));
     resize(620, 560);
 
     LoadUserChoices(dm().pFIBDb, edit_);

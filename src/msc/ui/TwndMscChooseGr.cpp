@@ -2,6 +2,7 @@
 
 #include "msc/DataModMsc.h"
 #include "msc/ui/MscListView.h"
+#include "uikit/DialogButtons.h"
 #include "uikit/MainWindow.h"
 
 #include <QHBoxLayout>
@@ -31,13 +32,9 @@ TwndMscChooseGr::TwndMscChooseGr(TdmMsc &msc, int limit, const QString &caption,
     auto *lists = new QHBoxLayout;
     lists->addWidget(lvGroups, 2);
     lists->addWidget(lvItems, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btChoose);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btChoose, btCancel}));
 
     FillList(lvGroups, msc_, limit_,
              QStringLiteral("SELECT id, name FROM %1 WHERE isgroup = 1 AND deleted = 0 "

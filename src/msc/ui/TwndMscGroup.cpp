@@ -1,6 +1,7 @@
 #include "msc/ui/TwndMscGroup.h"
 
-#include <QHBoxLayout>
+#include "uikit/DialogButtons.h"
+
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,13 +14,9 @@ TwndMscGroup::TwndMscGroup(TdmMsc &msc, const QString &caption, int memberId,
     lvGroups = new QListWidget(this);
     btSet = new QPushButton(QStringLiteral("Установить"), this);
     btCancel = new QPushButton(QStringLiteral("Отмена"), this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btSet);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lvGroups, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btSet, btCancel}));
 
     before_ = MemberGroups(msc_, link_, memberId_);
     for (const Group &g : groups) {

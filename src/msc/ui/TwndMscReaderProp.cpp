@@ -1,8 +1,9 @@
 #include "msc/ui/TwndMscReaderProp.h"
 
+#include "uikit/DialogButtons.h"
+
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,13 +23,9 @@ TwndMscReaderProp::TwndMscReaderProp(const ReaderProps &props, QWidget *parent)
     form->addRow(QStringLiteral("Название оборудования"), edName);
     form->addRow(QStringLiteral("Имя считывателя"), edIdname);
     form->addRow(QStringLiteral("Тип считывателя"), cbType);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btOk, btCancel}));
     setMinimumWidth(380);
     for (QLineEdit *field : {edName, edIdname})
         connect(field, &QLineEdit::textChanged, this, &TwndMscReaderProp::changed);

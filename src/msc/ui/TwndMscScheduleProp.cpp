@@ -1,10 +1,10 @@
 #include "msc/ui/TwndMscScheduleProp.h"
 
 #include "msc/ui/MscDurationFields.h"
+#include "uikit/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,14 +36,10 @@ TwndMscScheduleProp::TwndMscScheduleProp(const QString &caption, const ScheduleF
     line(3, "Просрочка", edExpire,
          QStringLiteral("время, через которое незавершенной\nзадаче присваивается статус "
                         "просроченной"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(cbAutotask);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btOk, btCancel}));
 
     edDescr->setText(fields_.descr);
     cbAutotask->setChecked(fields_.autotask);

@@ -2,11 +2,11 @@
 
 #include "msc/ui/MscDurationFields.h"
 #include "msc/ui/TwndMscChooseGr.h"
+#include "uikit/DialogButtons.h"
 
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,13 +72,9 @@ TwndMscTaskNewProp::TwndMscTaskNewProp(TdmMsc &msc, int limit, const Values &val
     grid->addWidget(edEnd, 6, 1, 1, 3);
     grid->addWidget(label("Дата просрочки"), 7, 0);
     grid->addWidget(edExpire, 7, 1, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btOk, btCancel}));
 
     edDescr->setText(values_.descr);
     edReader->setText(values_.readerName);

@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "msc/TimetableChecks.h"
+#include "uikit/DialogButtons.h"
 
 #include <QButtonGroup>
 #include <QDateTime>
@@ -70,10 +71,6 @@ TwndMscTimetblProp::TwndMscTimetblProp(const QString &caption, QChar kind, const
     auto *timesRow = new QHBoxLayout;
     timesRow->addWidget(mmTimes, 1);
     timesRow->addWidget(btNext, 0, Qt::AlignTop);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(btCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tabRow);
     layout->addWidget(pages);
@@ -82,7 +79,7 @@ TwndMscTimetblProp::TwndMscTimetblProp(const QString &caption, QChar kind, const
     layout->addWidget(new QLabel(QStringLiteral("Часы и минуты слитно. Перечисление через "
                                                 "пробел, например: \n\"730 1200 2200\"."),
                                  this));
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btOk, btCancel}));
 
     const int tab = qMax(0, int(kKinds.indexOf(kind)));
     tabs->button(tab)->setChecked(true);

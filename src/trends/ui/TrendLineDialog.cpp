@@ -1,9 +1,9 @@
 #include "trends/ui/TrendLineDialog.h"
 
 #include "trends/ui/TrendSwatch.h"
+#include "uikit/DialogButtons.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,13 +21,9 @@ TTrendLineForm::TTrendLineForm(QWidget *parent)
     form->addRow(QStringLiteral("Цвет линии"), btColour);
     form->addRow(QStringLiteral("Толщина"), edSize);
     auto *cancel = new QPushButton(QStringLiteral("Отмена"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btOk);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonsAtRight({btOk, cancel}));
     setSeries({}, 0, 1);
     btOk->setDefault(true);
     connect(btColour, &QPushButton::clicked, this, [this] {

@@ -37,7 +37,11 @@ class InputViewTest : public InputPlant {
         view->panel()->show();
     }
     void TearDown() override {
+        // The panel has no parent here: delete it after the view, as the main window does, so
+        // no event of its grid outlives the grid's model into the next test.
+        QWidget *panel = view->panel();
         view.reset();
+        delete panel;
         setDm(nullptr);
         InputPlant::TearDown();
     }

@@ -4,17 +4,16 @@
 #include "db/TransactionParams.h"
 #include "db/schema/DemoPlant.h"
 #include "db/schema/PlantSchema.h"
+#include "tests/support/FastTempDir.h"
+#include "tests/support/PlantStatements.h"
+#include "tests/support/TestDialogs.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 std::unique_ptr<QTemporaryDir> MscDemoDb::folder;
 
 void MscDemoDb::SetUpTestSuite() {
-    const QString shm = QStringLiteral("/dev/shm");
-    folder = std::make_unique<QTemporaryDir>(
-        QDir(QFileInfo(shm).isWritable() ? shm : QDir::tempPath()).filePath("gravolt-msc-XXXXXX"));
+    folder = std::make_unique<QTemporaryDir>(FastTempTemplate("gravolt-msc"));
     fb::ConnectParams p;
     p.database = folder->filePath("demo.fdb");
     CreatePlantDatabase(p);
@@ -35,9 +34,7 @@ QString MscDemoDb::copyDemo(const QString &name) {
 }
 
 void MscDemoDb::SetUp() {
-    auto scripted = std::make_unique<ScriptedDialogs>();
-    dialogs = scripted.get();
-    Dialogs::install(std::move(scripted));
+    dialogs = InstallScriptedDialogs();
     params.database = copyDemo("test.fdb");
     dm = std::make_unique<Tdm>();
     dm->connect(params);
@@ -53,20 +50,9 @@ void MscDemoDb::TearDown() {
 }
 
 QVariant MscDemoDb::scalar(const QString &sql, const QVariantList &args) {
-    fb::Transaction trn(dm->pFIBDb, trnparams::readCommitted());
-    trn.start();
-    fb::Statement q(trn);
-    const QVariant value = q.scalar(sql, args);
-    trn.commit();
-    return value;
+    return ScalarOf(dm->pFIBDb, sql, args);
 }
 
 void MscDemoDb::exec(const QString &sql, const QVariantList &args) {
-    fb::Transaction trn(dm->pFIBDb, trnparams::writeConcurrency());
-    trn.start();
-    fb::Statement q(trn, sql);
-    for (int i = 0; i < args.size(); ++i)
-        q.setParam(i, args[i]);
-    q.execute();
-    trn.commit();
+    ExecuteStatement(dm->pFIBDb, sql, args, trnparams::writeConcurrency());
 }

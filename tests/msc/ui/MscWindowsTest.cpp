@@ -32,28 +32,8 @@
 
 namespace {
 
-class WindowsEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        home_ = std::make_unique<QTemporaryDir>();
-        qputenv("GRAVOLT_HOME", home_->path().toUtf8());
-        static int argc = 1;
-        static char name[] = "test_msc_ui";
-        static char *argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override {
-        app_.reset();
-        home_.reset();
-    }
-
-  private:
-    std::unique_ptr<QTemporaryDir> home_;
-    std::unique_ptr<QApplication> app_;
-};
-
 [[maybe_unused]] testing::Environment *const environment =
-    testing::AddGlobalTestEnvironment(new WindowsEnvironment);
+    testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment("test_msc_ui"));
 
 } // namespace
 

@@ -1,17 +1,16 @@
 // The "Графики" mode under the offscreen platform against the demo plant: the tree, a trend
 // with its navigator and chart, the failing series, the keys, the legend menu, print and export.
+#include "tests/support/HostedView.h"
 #include "tests/support/WidgetTests.h"
 #include "tests/trends/TrendPlant.h"
 
 #include "base/IniFile.h"
 #include "base/ProgramFolder.h"
-#include "base/StatusText.h"
 #include "params/ParamStateFile.h"
 #include "params/ui/ParamControls.h"
 #include "trends/ui/TrdNavigator.h"
 #include "trends/ui/TrendChart.h"
 #include "trends/ui/TrendViewForm.h"
-#include "uikit/Refresh.h"
 #include "uikit/TreePath.h"
 
 #include <QAction>
@@ -26,7 +25,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -44,7 +42,7 @@ QStringList treeLines(QTreeWidgetItem *item, int depth = 0) {
 // Extra trends for the tree and the failures, granted to the operator.
 constexpr int FolderA = 901, FolderB = 902, LeafLikeFolder = 903, Failing = 904, NoAlias = 905;
 
-class TrendView : public TrendPlantTest {
+class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
   protected:
     static void SetUpTestSuite() {
         TrendPlantTest::SetUpTestSuite();
@@ -73,28 +71,11 @@ class TrendView : public TrendPlantTest {
 
     void SetUp() override {
         TrendPlantTest::SetUp();
-        host = std::make_unique<QWidget>();
-        host->resize(1100, 700);
-        view = std::make_unique<TTrendViewForm>(host.get());
-        auto *layout = new QVBoxLayout(host.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view->panel());
-        refresh = new QAction(host.get());
-        QObject::connect(refresh, &QAction::triggered, [this] {
-            RefreshScope scope;
-            if (scope.entered())
-                view->RefreshData();
-        });
-        SetRefreshAction(refresh);
-        previousSink = InstallStatusSink([this](const QString &text) { statuses << text; });
-        host->show();
-        view->panel()->show();
+        openView();
+        showView();
     }
     void TearDown() override {
-        InstallStatusSink(previousSink);
-        SetRefreshAction(nullptr);
-        view.reset();
-        host.reset();
+        closeView();
         TrendPlantTest::TearDown();
     }
 
@@ -110,12 +91,6 @@ class TrendView : public TrendPlantTest {
         QKeyEvent event(QEvent::KeyRelease, key, modifiers);
         view->KeyReleased(&event);
     }
-
-    std::unique_ptr<QWidget> host;
-    std::unique_ptr<TTrendViewForm> view;
-    QAction *refresh = nullptr;
-    StatusSink previousSink;
-    QStringList statuses;
 };
 
 TEST_F(TrendView, TreeSharesFoldersAndKeepsALeafNamedLikeAFolder) {
