@@ -23,8 +23,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -188,20 +186,7 @@ TEST_F(ReportView, CancellingALongRefreshKeepsThePreviousPreview) {
     };
     const int transactionsBefore = openTransactions();
     rows->edit()->setText("1000");
-    bool boxSeen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible()) {
-                boxSeen = true;
-                EXPECT_EQ(box->labelText(), "Формирование отчета...");
-                box->cancel();
-            }
-    });
-    poll.start(100);
-    refresh->trigger();
-    poll.stop();
-    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(refreshCancelledFromTheBox("Формирование отчета..."));
     EXPECT_EQ(statuses.last(), "Формирование отчета отменено");
     EXPECT_EQ(view->frPreview->pageCount(), shownPages);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());

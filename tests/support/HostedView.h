@@ -6,7 +6,10 @@
 #include "uikit/Refresh.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -40,6 +43,23 @@ template <class View> class HostedView {
     void showView() {
         host->show();
         view->panel()->show();
+    }
+
+    // Refreshes and presses "Отмена" on the progress box as soon as it shows; true when it showed
+    // with `label`.
+    bool refreshCancelledFromTheBox(const QString &label) {
+        bool boxSeen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible()) {
+                    boxSeen = box->labelText() == label;
+                    box->cancel();
+                }
+        });
+        poll.start(100);
+        refresh->trigger();
+        return boxSeen;
     }
 
     std::unique_ptr<QWidget> host;

@@ -20,9 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressDialog>
 #include <QTimeEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -226,20 +224,7 @@ TEST_F(TrendView, CancellingALongLoadKeepsThePreviousPoints) {
     const int transactionsBefore = openTransactions();
     const int errorsBefore = seriesErrorLines();
     lines->setText("1000");
-    bool boxSeen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible()) {
-                boxSeen = true;
-                EXPECT_EQ(box->labelText(), "Загрузка графика...");
-                box->cancel();
-            }
-    });
-    poll.start(100);
-    refresh->trigger();
-    poll.stop();
-    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(refreshCancelledFromTheBox("Загрузка графика..."));
     EXPECT_EQ(statuses.last(), "Загрузка графика отменена");
     EXPECT_EQ(view->chart->seriesPoints(0).size(), 1000u);
     EXPECT_EQ(seriesErrorLines(), errorsBefore);
