@@ -1,13 +1,25 @@
 # Our own code builds with warnings as errors; third-party headers are included as system headers.
+# Every target of ours goes through gravolt_warnings, which also gives it the shared build-speed
+# settings of GravoltBuildSpeed.cmake.
 function(gravolt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  if(GRAVOLT_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  _gravolt_pch_kind(${target} kind)
+  # A shared header serves only compilations with the same options: not a plug-in (hidden
+  # symbols), nor a target with options of its own (a fuzzer's instrumentation).
+  get_target_property(type ${target} TYPE)
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  get_target_property(own_options ${target} COMPILE_OPTIONS)
+  _gravolt_compile_flags(${target} ${kind})
+  if(GRAVOLT_PCH AND NOT type STREQUAL "MODULE_LIBRARY" AND NOT visibility AND NOT own_options)
+    _gravolt_pch_donor(${kind} donor)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
   endif()
-  if(GRAVOLT_TSAN)
-    target_compile_options(${target} PRIVATE -fsanitize=thread)
-    target_link_options(${target} PRIVATE -fsanitize=thread)
+  if(GRAVOLT_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GRAVOLT_UNITY_BATCH})
+    # In a batch every source is an included file, so GCC would take a class of one source that
+    # holds a type of that source's anonymous namespace for a header's ODR hazard.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 

@@ -11,14 +11,12 @@
 
 namespace {
 
-QString tr8(const char *text) { return QString::fromUtf8(text); }
-
 DataSetColumn plain(const char *field, const char *caption, bool editable = true) {
-    return {QString::fromLatin1(field), tr8(caption), editable, {}};
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), editable, {}};
 }
 
 DataSetColumn lookup(const char *field, const char *caption, DataSet &list, const char *key) {
-    return {QString::fromLatin1(field), tr8(caption), true,
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), true,
             LookupColumn{&list, QString::fromLatin1(key), QStringLiteral("NAME")}};
 }
 
@@ -36,16 +34,27 @@ const QList<DataSetColumn> namedColumns() {
 DictionarySpec DictionarySpecOf(Dictionary dictionary, Tdm &dm) {
     switch (dictionary) {
     case Dictionary::Products:
-        return {
-            tr8("Продукты"), &dm.dsProduct, QStringLiteral("IDPROD"), namedColumns(), true, {}, {}};
+        return {QStringLiteral("Продукты"),
+                &dm.dsProduct,
+                QStringLiteral("IDPROD"),
+                namedColumns(),
+                true,
+                {},
+                {}};
     case Dictionary::Brigades:
-        return {
-            tr8("Бригады"), &dm.dsBrigada, QStringLiteral("IDBRIG"), namedColumns(), true, {}, {}};
+        return {QStringLiteral("Бригады"),
+                &dm.dsBrigada,
+                QStringLiteral("IDBRIG"),
+                namedColumns(),
+                true,
+                {},
+                {}};
     case Dictionary::Groups:
-        return {tr8("Группы"),       &dm.dsGroup, QStringLiteral("IDGROUP"), namedColumns(), true,
-                {&dm.dsModulesList}, {}};
+        return {
+            QStringLiteral("Группы"), &dm.dsGroup, QStringLiteral("IDGROUP"), namedColumns(), true,
+            {&dm.dsModulesList},      {}};
     case Dictionary::GroupMembers:
-        return {tr8("Группы"),
+        return {QStringLiteral("Группы"),
                 &dm.dsGroupMod,
                 QStringLiteral("IDM"),
                 {lookup("IDM", "Название модуля", dm.dsModulesList, "IDM")},
@@ -53,7 +62,7 @@ DictionarySpec DictionarySpecOf(Dictionary dictionary, Tdm &dm) {
                 {},
                 {}};
     case Dictionary::Pairs:
-        return {tr8("Пары"),
+        return {QStringLiteral("Пары"),
                 &dm.dsPair,
                 QStringLiteral("IDPAIR"),
                 {plain("IDPAIR", "Код", false), plain("NAME", "Название"),
@@ -64,7 +73,7 @@ DictionarySpec DictionarySpecOf(Dictionary dictionary, Tdm &dm) {
                 {&dm.dsModulesList},
                 {}};
     case Dictionary::ProductTags:
-        return {tr8("Теги продуктов"),
+        return {QStringLiteral("Теги продуктов"),
                 &dm.dsProductTag,
                 QStringLiteral("ID"),
                 {plain("TAGNAME", "Имя тега"), lookup("IDM", "Модуль", dm.dsModulesList, "IDM"),
@@ -78,7 +87,7 @@ DictionarySpec DictionarySpecOf(Dictionary dictionary, Tdm &dm) {
             columns.append(lookup("IDBRIG", "Бригада", dm.dsBrigadaList, "IDBRIG"));
         if (HasRight(Right::AssignProducts))
             columns.append(lookup("IDPROD", "Продукт", dm.dsProductList, "IDPROD"));
-        return {tr8("Назначение модулям текущих бригад и продуктов"),
+        return {QStringLiteral("Назначение модулям текущих бригад и продуктов"),
                 &dm.dsModProd,
                 QStringLiteral("IDM"),
                 columns,
@@ -87,7 +96,7 @@ DictionarySpec DictionarySpecOf(Dictionary dictionary, Tdm &dm) {
                 {}};
     }
     case Dictionary::ExtraDatabases:
-        return {tr8("Настройки"),
+        return {QStringLiteral("Настройки"),
                 &dm.dsExtraDatabases,
                 QStringLiteral("ID"),
                 {plain("ALIASNAME", "Алиас"), plain("DESCR", "Описание"),
@@ -159,7 +168,7 @@ bool ExtraDatabasesModel::setData(const QModelIndex &index, const QVariant &valu
         return DataSetModel::setData(index, value, role);
     const QString plain = value.toString();
     if (!SecretFitsColumn(plain, PasswordColumnWidth)) {
-        Dialogs::warning(tr8("Пароль слишком длинный!"));
+        Dialogs::warning(QStringLiteral("Пароль слишком длинный!"));
         return false;
     }
     try {
@@ -183,6 +192,7 @@ bool TestExtraDatabaseConnection(Tdm &dm, const QString &alias, const QString &d
         Dialogs::error(e.text());
         return false;
     }
-    Dialogs::info(tr8("Соединение с базой данных ") + alias + tr8(" выполнено успешно"));
+    Dialogs::info(QStringLiteral("Соединение с базой данных ") + alias +
+                  QStringLiteral(" выполнено успешно"));
     return true;
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-QString tr8(const char *text) { return QString::fromUtf8(text); }
-
 constexpr int MaxUnitLength = 9;
 
 // The text of a number field: NULL keeps the field's default.
@@ -54,7 +52,7 @@ QList<IdName> LoadModuleTypeChoices(fb::Database &db) {
                      types.append({st.value(0), st.value(1).toString().trimmed()});
                  });
     } catch (const Error &) {
-        Dialogs::error(tr8("Ошибка запроса списка типов модулей!"));
+        Dialogs::error(QStringLiteral("Ошибка запроса списка типов модулей!"));
     }
     return ArrangeModuleTypes(types);
 }
@@ -67,7 +65,7 @@ QList<IdName> LoadScheduleChoices(fb::Database &db) {
                      schedules.append({st.value(0), st.value(1).toString().trimmed()});
                  });
     } catch (const Error &) {
-        Dialogs::error(tr8("Ошибка запроса списка групп смен!"));
+        Dialogs::error(QStringLiteral("Ошибка запроса списка групп смен!"));
     }
     std::stable_sort(schedules.begin(), schedules.end(), [](const IdName &a, const IdName &b) {
         return QString::localeAwareCompare(a.name, b.name) < 0;
@@ -104,7 +102,7 @@ bool LoadModule(fb::Database &db, int id, bool hasIdleTable, ModuleRecord &r) {
                 r.timeIdle = st.isNull(15) ? QStringLiteral("0") : st.value(15).toString();
         });
     } catch (const Error &) {
-        Dialogs::error(tr8("Ошибка запроса свойств модуля!"));
+        Dialogs::error(QStringLiteral("Ошибка запроса свойств модуля!"));
         return false;
     }
     return true;
@@ -128,13 +126,13 @@ QString PrepareModuleForSave(ModuleRecord &r) {
     r.wnorm = r.wnorm.trimmed();
     r.timeIdle = r.timeIdle.trimmed();
     if (r.typeId.isNull())
-        return tr8("Укажите тип модуля!");
+        return QStringLiteral("Укажите тип модуля!");
     if (r.descr.isEmpty())
-        return tr8("Укажите название модуля!");
+        return QStringLiteral("Укажите название модуля!");
     if (r.name.isEmpty())
-        return tr8("Укажите имя модуля!");
+        return QStringLiteral("Укажите имя модуля!");
     if (r.scheduleId.isNull())
-        return tr8("Укажите смены!");
+        return QStringLiteral("Укажите смены!");
     return {};
 }
 
@@ -178,7 +176,7 @@ bool SaveModule(fb::Database &db, ModuleRecord &r, ModPropPlugin *plugin, bool h
             run(QStringLiteral("UPDATE MODULES SET TIMEIDLE=? WHERE IDM=%1").arg(r.id),
                 {r.timeIdle});
     } catch (const Error &) {
-        const QString message = tr8("Ошибка записи свойств модуля!");
+        const QString message = QStringLiteral("Ошибка записи свойств модуля!");
         LogError(message + ' ' + sql);
         Dialogs::error(message);
         return false;

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString tr8(const char *text) { return QString::fromUtf8(text); }
-
 template <typename T> void sortByName(QList<T> &items) {
     std::stable_sort(items.begin(), items.end(), [](const T &a, const T &b) {
         return QString::localeAwareCompare(a.name, b.name) < 0;
@@ -102,7 +100,7 @@ QList<UserListItem> LoadUsers(fb::Database &db) {
                      users.append({st.value(0).toInt(), st.value(1).toString().trimmed()});
                  });
     } catch (const Error &) {
-        Dialogs::error(tr8("Ошибка чтения информации о пользователях!"));
+        Dialogs::error(QStringLiteral("Ошибка чтения информации о пользователях!"));
     }
     sortByName(users);
     return users;
@@ -137,7 +135,7 @@ bool LoadUserAccess(fb::Database &db, int id, UserAccess &access) {
                                      st.value(1).toString(), part.image});
             });
     } catch (const Error &) {
-        Dialogs::error(tr8("Ошибка запроса информации о пользователе!"));
+        Dialogs::error(QStringLiteral("Ошибка запроса информации о пользователе!"));
         ok = false;
     }
     std::stable_sort(access.items.begin(), access.items.end(),
@@ -170,7 +168,7 @@ bool LoadUserChoices(fb::Database &db, UserEdit &edit) {
                      edit.trends.addPath(st.value(1).toString(), st.value(0).toInt());
                  });
     } catch (const Error &) {
-        Dialogs::error(tr8("Ошибка запроса информации о привелегиях!"));
+        Dialogs::error(QStringLiteral("Ошибка запроса информации о привелегиях!"));
         return false;
     }
     return true;
@@ -202,7 +200,7 @@ bool LoadUser(fb::Database &db, int id, UserEdit &edit) {
         edit.trends.setGrantedIds(
             readIds(db, QStringLiteral("SELECT IDTRD FROM USERTRD WHERE IDUSER=%1").arg(id)));
     } catch (const Error &) {
-        Dialogs::error(tr8("Ошибка запроса информации о пользователе!"));
+        Dialogs::error(QStringLiteral("Ошибка запроса информации о пользователе!"));
         return false;
     }
     return true;
@@ -210,9 +208,9 @@ bool LoadUser(fb::Database &db, int id, UserEdit &edit) {
 
 QString CheckUser(const UserEdit &edit) {
     if (edit.name.trimmed().isEmpty())
-        return tr8("Укажите ФИО пользователя!");
+        return QStringLiteral("Укажите ФИО пользователя!");
     if (edit.password != edit.passwordAgain)
-        return tr8("Пароль должен быть введен одинаково! Повторите ввод пароля.");
+        return QStringLiteral("Пароль должен быть введен одинаково! Повторите ввод пароля.");
     return {};
 }
 
@@ -250,7 +248,7 @@ bool SaveUser(fb::Database &db, UserEdit &edit) {
         scope.commit();
         edit.id = id;
     } catch (const Error &) {
-        Dialogs::error(tr8("Ошибка записи информации о пользователе!"));
+        Dialogs::error(QStringLiteral("Ошибка записи информации о пользователе!"));
         return false;
     }
     return true;
@@ -258,10 +256,10 @@ bool SaveUser(fb::Database &db, UserEdit &edit) {
 
 bool DeleteUser(fb::Database &db, int id) {
     if (id == SupervisorUserId) {
-        Dialogs::error(tr8("Системный администратор не подлежит удалению!"));
+        Dialogs::error(QStringLiteral("Системный администратор не подлежит удалению!"));
         return false;
     }
-    if (!Dialogs::confirm(tr8("Удалить пользователя?")))
+    if (!Dialogs::confirm(QStringLiteral("Удалить пользователя?")))
         return false;
     try {
         fb::Transaction trn(db, trnparams::writeConcurrency());
@@ -269,7 +267,7 @@ bool DeleteUser(fb::Database &db, int id) {
         Execute(trn, QStringLiteral("DELETE FROM USERS WHERE IDUSER=%1").arg(id));
         scope.commit();
     } catch (const Error &) {
-        Dialogs::error(tr8("Ошибка удаления пользователя!"));
+        Dialogs::error(QStringLiteral("Ошибка удаления пользователя!"));
         return false;
     }
     return true;

@@ -13,11 +13,6 @@ const Pcre2Pattern &entryPattern() {
     return pattern;
 }
 
-QStringList pieces(const QString &text) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.split(blanks, Qt::SkipEmptyParts);
-}
-
 std::optional<int> readNumber(const QString &piece) {
     bool ok = false;
     const int n = piece.toInt(&ok);
@@ -47,7 +42,7 @@ std::optional<QTime> readTime(QString piece) {
 
 // Reads every piece of `text` into `out`; false at the first piece that cannot be read.
 template <typename T, typename Read> bool readAll(const QString &text, QList<T> &out, Read read) {
-    for (const QString &piece : pieces(text)) {
+    for (const QString &piece : TimetablePieces(text)) {
         const auto value = read(piece);
         if (!value)
             return false;
@@ -146,4 +141,9 @@ QString FormatTimetable(const QList<TimetableEntry> &entries) {
     for (const TimetableEntry &e : entries)
         text += e.kind + QStringLiteral(" ") + e.daysText + u'/' + e.timesText + u';';
     return text;
+}
+
+QStringList TimetablePieces(const QString &text) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.split(blanks, Qt::SkipEmptyParts);
 }

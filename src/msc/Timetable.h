@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The maintenance timetable: entries "kind days/times;" with nothing between them, e.g.
 // "w 1 2 3 4 5/800 1700;e /1200;d 20160711/730;". Kinds: e every day, w weekdays 1 (Monday)
@@ -34,6 +35,9 @@ QDateTime NextOccurrence(const QList<TimetableEntry> &entries, const QDateTime &
 
 // The name the schedules page shows for a kind: "Ежедневно", "Еженедельно", ...
 QString TimetableKindName(QChar kind);
+
+// The blank-separated pieces of a timetable's days or times.
+QStringList TimetablePieces(const QString &text);
 
 // The stored text of entries: kind + " " + days + "/" + times + ";" each.
 QString FormatTimetable(const QList<TimetableEntry> &entries);

@@ -1,18 +1,12 @@
 #include "msc/TimetableChecks.h"
 
 #include "msc/Pcre2Pattern.h"
-
-#include <QRegularExpression>
+#include "msc/Timetable.h"
 
 namespace {
 
 QString refused(const QString &text) {
     return QStringLiteral("Неправильный формат: \"%1\"").arg(text);
-}
-
-QStringList pieces(const QString &text) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    return text.split(blanks, Qt::SkipEmptyParts);
 }
 
 // Minutes since midnight of a hmm/hhmm piece.
@@ -49,7 +43,7 @@ QString TimetableDateIssue::message() const {
 
 QList<TimetableDateIssue> TimetableDateIssues(const QString &dates, const QDateTime &now) {
     QList<TimetableDateIssue> issues;
-    for (const QString &piece : pieces(dates)) {
+    for (const QString &piece : TimetablePieces(dates)) {
         bool ok = false;
         const qint64 n = piece.toLongLong(&ok);
         const QDate date(int(n / 10000), int(n % 10000 / 100), int(n % 100));
@@ -74,7 +68,7 @@ std::optional<QString> CheckTimetableTimes(const QString &times) {
 std::optional<QString> NextTimetableTimes(const QString &memo) {
     QString flat = memo;
     flat.replace(QLatin1String("\r\n"), QLatin1String("  ")).replace(u'\n', QLatin1String("  "));
-    const QStringList list = pieces(flat.trimmed());
+    const QStringList list = TimetablePieces(flat.trimmed());
     if (list.isEmpty())
         return QStringLiteral("0000");
     QList<int> minutes;

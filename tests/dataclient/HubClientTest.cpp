@@ -9,8 +9,6 @@
 
 namespace {
 
-const QByteArray kGreeting = "HubSvrTcp\r\n100 HUBSVRTCP VER3\r\n";
-
 // A Hub server that knows a fixed list of names and answers the list requests; everything
 // else comes from the test's own answers, keyed by the request's first word.
 ScriptedLineServer::Script hubScript(QList<QByteArray> names,
@@ -77,7 +75,7 @@ TEST_F(HubEdge, GreetingSecondLineComparedWithoutCaseAndTrailingBlanks) {
 
 TEST_F(HubEdge, ValuePageBlocksEmptyValuesAndForeignPositions) {
     ScriptedLineServer server(
-        kGreeting,
+        kHubGreeting,
         hubScript({"a", "b", "c", "d", "e", "f", "g", "h"}, [](const QByteArray &r) -> QByteArray {
             if (r == "GETCRC")
                 return "400 Unknown command";
@@ -97,7 +95,7 @@ TEST_F(HubEdge, ValuePageBlocksEmptyValuesAndForeignPositions) {
 
 TEST_F(HubEdge, EmptyPagesCrcFailuresAndUnknownCommands) {
     QByteArray chg;
-    ScriptedLineServer server(kGreeting, hubScript({"a", "b"}, [&](const QByteArray &r) {
+    ScriptedLineServer server(kHubGreeting, hubScript({"a", "b"}, [&](const QByteArray &r) {
                                   const QByteArray zeros =
                                       hubwire::Hex4(hubwire::Crc16(QByteArray(2, '\0')));
                                   return r == "GETCRC" ? "118 " + zeros + zeros : chg;
@@ -122,7 +120,7 @@ TEST_F(HubEdge, EmptyPagesCrcFailuresAndUnknownCommands) {
 
 TEST_F(HubEdge, PagesThatNeverAdvanceFailInsteadOfSpinning) {
     ScriptedLineServer server(
-        kGreeting, hubScript({"a", "b", "c"}, [](const QByteArray &) {
+        kHubGreeting, hubScript({"a", "b", "c"}, [](const QByteArray &) {
             return "106 " + hubwire::PageData("1#0!5", false); // "more pages" from 0, forever
         }));
     ASSERT_TRUE(open(server));
@@ -131,7 +129,7 @@ TEST_F(HubEdge, PagesThatNeverAdvanceFailInsteadOfSpinning) {
 }
 
 TEST_F(HubEdge, ChecksumMismatchCountsAndAsksForEverything) {
-    ScriptedLineServer server(kGreeting, hubScript({"a", "b"}, [](const QByteArray &r) {
+    ScriptedLineServer server(kHubGreeting, hubScript({"a", "b"}, [](const QByteArray &r) {
                                   if (r == "GETCRC")
                                       return QByteArray("118 00000000");
                                   return "106 " + hubwire::PageData("2#0!102;3", true);

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QByteArray kGreeting = "HubSvrTcp\r\n100 HUBSVRTCP VER3\r\n";
-
 QByteArray hexArg(const QByteArray &request) { return request.mid(request.indexOf(' ') + 1); }
 
 // A Hub server over `names` with `values`, paging both by `pageSize` in the form real servers
@@ -110,7 +108,7 @@ TEST_F(HubHostile, PagesOfFourOverElevenTagsReadEveryValueAndSkipNoIndex) {
         hub.names.append("Tag" + QByteArray::number(i));
         hub.values.push_back(i % 2 ? -(i * 100) : i * 100 + 1);
     }
-    ScriptedLineServer server(kGreeting, [&](const QByteArray &r) { return hub.answer(r); });
+    ScriptedLineServer server(kHubGreeting, [&](const QByteArray &r) { return hub.answer(r); });
     client.Holder().Port = server.Port();
     ASSERT_TRUE(client.Holder().Open());
     ASSERT_EQ(module().TagCount(), 11);
@@ -131,7 +129,7 @@ TEST_F(HubHostile, PagesOfFourOverElevenTagsReadEveryValueAndSkipNoIndex) {
 }
 
 TEST_F(HubHostile, ATagListPageWithFewerNamesThanItsCountFailsTheLoad) {
-    ScriptedLineServer server(kGreeting, [](const QByteArray &r) -> QByteArray {
+    ScriptedLineServer server(kHubGreeting, [](const QByteArray &r) -> QByteArray {
         if (r.startsWith("CREATETAGLIST"))
             return "103 3\r\n";
         if (r.startsWith("GETTAGLIST"))
@@ -166,7 +164,7 @@ class EndlessServer {
         if (!link)
             return;
         try {
-            link->Write(kGreeting);
+            link->Write(kHubGreeting);
             link->ReadLine(5000);
             const QByteArray chunk = kind_ == ManyLines ? QByteArray(1023, 'y') + '\n'
                                      : kind_ == Drip    ? QByteArray("z")
@@ -213,7 +211,7 @@ TEST_F(HubHostile, AListLoadThatFailsIsALinkFailureAndTheNextReconnectionLoads) 
     hub.names = {"A", "B", "C", "D", "E"};
     hub.values = {1, 2, 3, 4, 5};
     hub.listOk = false;
-    ScriptedLineServer server(kGreeting, [&](const QByteArray &r) { return hub.answer(r); });
+    ScriptedLineServer server(kHubGreeting, [&](const QByteArray &r) { return hub.answer(r); });
     client.Holder().Port = server.Port();
     client.Start();
     EXPECT_EQ(module().TagCount(), 0);
@@ -247,7 +245,7 @@ TEST_F(HubHostile, ControlCharactersInSplicedTextAreRefusedBeforeAnythingIsSent)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ScriptedLineServer server(kGreeting,
+        ScriptedLineServer server(kHubGreeting,
                                   [](const QByteArray &r) { return PagedHub().answer(r); });
         client.Holder().Port = server.Port();
         module().TagFilterStr = c.filter;

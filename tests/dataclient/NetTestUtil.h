@@ -12,6 +12,9 @@
 #include <mutex>
 #include <thread>
 
+// What a Hub server says first to every client.
+inline const QByteArray kHubGreeting = "HubSvrTcp\r\n100 HUBSVRTCP VER3\r\n";
+
 // Waits for a condition that another thread brings about; gives up after the bound so that a
 // broken client fails the test instead of hanging it.
 inline bool WaitFor(const std::function<bool()> &condition, int boundMs = 10000) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char *kUsage =
+constexpr const char *kExportReportUsage =
     "--db DBNAME [--user U --password P] (--id N | --name NAME) --out BASE";
 
 std::optional<int> findReport(const QString &name) {
@@ -34,9 +34,10 @@ int writeReport(int idrep, const QString &output) {
 }
 
 int exportReport(const QStringList &args) {
-    return RunItemExport("export-report", "report", kUsage, args, findReport, writeReport);
+    return RunItemExport("export-report", "report", kExportReportUsage, args, findReport,
+                         writeReport);
 }
 
 } // namespace
 
-GRAVOLTCTL_COMMAND(exportReport, "export-report", kUsage, exportReport);
+GRAVOLTCTL_COMMAND(exportReport, "export-report", kExportReportUsage, exportReport);

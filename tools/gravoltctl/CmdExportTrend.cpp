@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char *kUsage =
+constexpr const char *kExportTrendUsage =
     "--db DBNAME [--user U --password P] (--id N | --name NAME) --out FILE.trd";
 
 std::optional<int> findTrend(const QString &name) {
@@ -26,9 +26,9 @@ int writeTrend(int id, const QString &output) {
 }
 
 int exportTrend(const QStringList &args) {
-    return RunItemExport("export-trend", "trend", kUsage, args, findTrend, writeTrend);
+    return RunItemExport("export-trend", "trend", kExportTrendUsage, args, findTrend, writeTrend);
 }
 
 } // namespace
 
-GRAVOLTCTL_COMMAND(exportTrend, "export-trend", kUsage, exportTrend);
+GRAVOLTCTL_COMMAND(exportTrend, "export-trend", kExportTrendUsage, exportTrend);

@@ -11,8 +11,9 @@
 
 namespace {
 
-constexpr const char *kUsage = "--db DBNAME [--user U --password P] --as USERNAME --module IDM "
-                               "--date yyyy.mm.dd --shift N --kg WEIGHT --count N";
+constexpr const char *kInputShiftUsage =
+    "--db DBNAME [--user U --password P] --as USERNAME --module IDM "
+    "--date yyyy.mm.dd --shift N --kg WEIGHT --count N";
 
 int inputShift(const QStringList &args) {
     QTextStream out(stdout), err(stderr);
@@ -22,7 +23,7 @@ int inputShift(const QStringList &args) {
     for (int i = 0; i < args.size(); i += 2) {
         if (!known.contains(args[i]) || i + 1 >= args.size() || values.contains(args[i])) {
             err << "input-shift: unexpected argument " << args[i] << "\nusage: gravoltctl "
-                << "input-shift " << kUsage << '\n';
+                << "input-shift " << kInputShiftUsage << '\n';
             return 2;
         }
         values.insert(args[i], args[i + 1]);
@@ -52,7 +53,7 @@ int inputShift(const QStringList &args) {
     }();
     if (!missing.isEmpty()) {
         err << "input-shift: missing or malformed " << missing.join(", ") << "\nusage: gravoltctl "
-            << "input-shift " << kUsage << '\n';
+            << "input-shift " << kInputShiftUsage << '\n';
         return 2;
     }
 
@@ -82,4 +83,4 @@ int inputShift(const QStringList &args) {
 
 } // namespace
 
-GRAVOLTCTL_COMMAND(inputShift, "input-shift", kUsage, inputShift);
+GRAVOLTCTL_COMMAND(inputShift, "input-shift", kInputShiftUsage, inputShift);

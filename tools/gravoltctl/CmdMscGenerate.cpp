@@ -13,7 +13,7 @@
 
 namespace {
 
-const char *const kUsage =
+const char *const kMscGenerateUsage =
     "--db DBNAME [--user U --password P] [--alias A] [--schema S] --from \"yyyy.mm.dd hh:nn\" "
     "--to \"yyyy.mm.dd hh:nn\" [--autotask-only] [--dry-run]";
 
@@ -70,12 +70,12 @@ int runMscGenerate(const QStringList &args) {
             dryRun = true;
         else {
             err << "msc-generate: unexpected argument " << a << "\nusage: gravoltctl msc-generate "
-                << kUsage << '\n';
+                << kMscGenerateUsage << '\n';
             return 2;
         }
     }
     if (params.database.isEmpty() || !from.isValid() || !to.isValid()) {
-        err << "usage: gravoltctl msc-generate " << kUsage << '\n';
+        err << "usage: gravoltctl msc-generate " << kMscGenerateUsage << '\n';
         return 2;
     }
 
@@ -135,4 +135,4 @@ int runMscGenerate(const QStringList &args) {
 
 } // namespace
 
-GRAVOLTCTL_COMMAND(msc_generate, "msc-generate", kUsage, runMscGenerate);
+GRAVOLTCTL_COMMAND(msc_generate, "msc-generate", kMscGenerateUsage, runMscGenerate);

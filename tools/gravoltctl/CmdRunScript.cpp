@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char *kUsage = "--db DBNAME [--user U --password P] [--home DIR] SCRIPT.scr";
+constexpr const char *kRunScriptUsage =
+    "--db DBNAME [--user U --password P] [--home DIR] SCRIPT.scr";
 
 // As given, else within the Script folder.
 QString scriptPath(const QString &name) {
@@ -25,7 +26,8 @@ QString scriptPath(const QString &name) {
 int runScript(const QStringList &args) {
     QTextStream out(stdout), err(stderr);
     auto usage = [&](const QString &why) {
-        err << "run-script: " << why << "\nusage: gravoltctl run-script " << kUsage << '\n';
+        err << "run-script: " << why << "\nusage: gravoltctl run-script " << kRunScriptUsage
+            << '\n';
         return 2;
     };
     ItemArgs a;
@@ -81,4 +83,4 @@ int runScript(const QStringList &args) {
 
 } // namespace
 
-GRAVOLTCTL_COMMAND(runScript, "run-script", kUsage, runScript);
+GRAVOLTCTL_COMMAND(runScript, "run-script", kRunScriptUsage, runScript);

@@ -14,23 +14,17 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-
-QString tr8(const char *text) { return QString::fromUtf8(text); }
-
-} // namespace
-
 TDictionaryGrid::TDictionaryGrid(const DictionarySpec &spec, DataSetModel *gridModel,
                                  bool withClose, QWidget *parent)
     : QWidget(parent), spec_(spec) {
     toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    acAdd = toolBar->addAction(tr8("Добавить"));
-    acDelete = toolBar->addAction(tr8("Удалить"));
-    acApply = toolBar->addAction(tr8("Применить"));
-    acRefresh = toolBar->addAction(tr8("Обновить"));
+    acAdd = toolBar->addAction(QStringLiteral("Добавить"));
+    acDelete = toolBar->addAction(QStringLiteral("Удалить"));
+    acApply = toolBar->addAction(QStringLiteral("Применить"));
+    acRefresh = toolBar->addAction(QStringLiteral("Обновить"));
     if (withClose)
-        acClose = toolBar->addAction(tr8("Закрыть"));
+        acClose = toolBar->addAction(QStringLiteral("Закрыть"));
     acAdd->setVisible(spec.addDelete);
     acDelete->setVisible(spec.addDelete);
 
@@ -147,7 +141,7 @@ TDictionaryForm::TDictionaryForm(Dictionary dictionary, QWidget *parent)
         layout->addWidget(detail);
     }
     if (dictionary_ == Dictionary::ExtraDatabases) {
-        acTestConnection = new QAction(tr8("Тест подключения"), this);
+        acTestConnection = new QAction(QStringLiteral("Тест подключения"), this);
         main->toolBar->insertAction(main->acClose, acTestConnection);
         connect(acTestConnection, &QAction::triggered, this, [this] {
             TestExtraDatabaseConnection(dm(), spec_.set->value("ALIASNAME").toString(),

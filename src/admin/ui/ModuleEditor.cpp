@@ -18,14 +18,12 @@
 
 namespace {
 
-QString tr8(const char *text) { return QString::fromUtf8(text); }
-
 QLineEdit *field(QWidget *parent, int maxLength = 0, const char *hint = nullptr) {
     auto *edit = new QLineEdit(parent);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
     if (hint)
-        edit->setToolTip(tr8(hint));
+        edit->setToolTip(QString::fromUtf8(hint));
     return edit;
 }
 
@@ -49,14 +47,14 @@ void selectById(QComboBox *box, const QVariant &id) {
 
 TModuleEditor::TModuleEditor(int moduleId, QWidget *parent)
     : QDialog(parent), hasIdleTable_(session().HasIdleTable) {
-    setWindowTitle(tr8("Свойства модуля"));
+    setWindowTitle(QStringLiteral("Свойства модуля"));
     tabs = new QTabWidget(this);
-    tabs->addTab(mainPage(), tr8("Основные"));
-    tabs->addTab(outputPage(), tr8("Расчет прозводительности"));
-    tabs->addTab(extraPage(), tr8("Дополнительные"));
-    btOk = new QPushButton(tr8("Ок"), this);
+    tabs->addTab(mainPage(), QStringLiteral("Основные"));
+    tabs->addTab(outputPage(), QStringLiteral("Расчет прозводительности"));
+    tabs->addTab(extraPage(), QStringLiteral("Дополнительные"));
+    btOk = new QPushButton(QStringLiteral("Ок"), this);
     btOk->setDefault(true);
-    btCancel = new QPushButton(tr8("Отмена"), this);
+    btCancel = new QPushButton(QStringLiteral("Отмена"), this);
     connect(btOk, &QPushButton::clicked, this, &TModuleEditor::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
@@ -83,18 +81,18 @@ QWidget *TModuleEditor::mainPage() {
     edDescr = field(page, 32, "Название устройства для отчетов");
     edName = field(page, 16, "Имя в OPC сервере");
     edServer = field(page, 16, "Кодовое имя для связи с программой весового учета");
-    chEnabled = new QCheckBox(tr8("Включен"), page);
+    chEnabled = new QCheckBox(QStringLiteral("Включен"), page);
     edWmul = field(page);
-    lbTimeIdle = new QLabel(tr8("Архивация простоев, сек"), page);
+    lbTimeIdle = new QLabel(QStringLiteral("Архивация простоев, сек"), page);
     edTimeIdle = field(page);
     auto *form = new QFormLayout(page);
-    form->addRow(tr8("Тип модуля"), cbType);
-    form->addRow(tr8("Смены"), cbSchedule);
-    form->addRow(tr8("Название"), edDescr);
-    form->addRow(tr8("Имя модуля"), edName);
-    form->addRow(tr8("Имя сервера архивации"), edServer);
+    form->addRow(QStringLiteral("Тип модуля"), cbType);
+    form->addRow(QStringLiteral("Смены"), cbSchedule);
+    form->addRow(QStringLiteral("Название"), edDescr);
+    form->addRow(QStringLiteral("Имя модуля"), edName);
+    form->addRow(QStringLiteral("Имя сервера архивации"), edServer);
     form->addRow(QString(), chEnabled);
-    form->addRow(tr8("Множитель WMUL"), edWmul);
+    form->addRow(QStringLiteral("Множитель WMUL"), edWmul);
     form->addRow(lbTimeIdle, edTimeIdle);
     return page;
 }
@@ -106,12 +104,14 @@ QWidget *TModuleEditor::outputPage() {
     edArcOutPer = field(page);
     edArcOutTime = field(page);
     chOutput = new QCheckBox(
-        tr8("Брать значение производительности из тега Output, если данный тег существует"), page);
+        QStringLiteral(
+            "Брать значение производительности из тега Output, если данный тег существует"),
+        page);
     auto *form = new QFormLayout(page);
-    form->addRow(tr8("Размер циклического архива показаний"), edArcValSize);
-    form->addRow(tr8("Размер циклического архива производительности"), edArcOutSize);
-    form->addRow(tr8("Периодичность записи в архив производительности, с"), edArcOutPer);
-    form->addRow(tr8("Интервал расчета производительности, с"), edArcOutTime);
+    form->addRow(QStringLiteral("Размер циклического архива показаний"), edArcValSize);
+    form->addRow(QStringLiteral("Размер циклического архива производительности"), edArcOutSize);
+    form->addRow(QStringLiteral("Периодичность записи в архив производительности, с"), edArcOutPer);
+    form->addRow(QStringLiteral("Интервал расчета производительности, с"), edArcOutTime);
     form->addRow(chOutput);
     return page;
 }
@@ -126,16 +126,17 @@ QWidget *TModuleEditor::extraPage() {
         statuses->addWidget(chStatus[i]);
     }
     statuses->addStretch();
-    btExtra = new QPushButton(tr8("Дополнительно..."), page);
+    btExtra = new QPushButton(QStringLiteral("Дополнительно..."), page);
     connect(btExtra, &QPushButton::clicked, this, &TModuleEditor::btExtraClick);
-    auto *note = new QLabel(tr8("Внимание! Настройки расчета производительности и значение WMUL "
-                                "не действительны в окне плагина."),
-                            page);
+    auto *note =
+        new QLabel(QStringLiteral("Внимание! Настройки расчета производительности и значение WMUL "
+                                  "не действительны в окне плагина."),
+                   page);
     note->setWordWrap(true);
     auto *form = new QFormLayout(page);
-    form->addRow(tr8("Размерность"), edDime);
-    form->addRow(tr8("Нормальное значение"), edWnorm);
-    form->addRow(new QLabel(tr8("Отключение архивации состояния:"), page));
+    form->addRow(QStringLiteral("Размерность"), edDime);
+    form->addRow(QStringLiteral("Нормальное значение"), edWnorm);
+    form->addRow(new QLabel(QStringLiteral("Отключение архивации состояния:"), page));
     form->addRow(statuses);
     form->addRow(btExtra);
     form->addRow(note);

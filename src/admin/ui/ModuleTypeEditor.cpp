@@ -16,8 +16,6 @@
 
 namespace {
 
-QString tr8(const char *text) { return QString::fromUtf8(text); }
-
 constexpr int ClicksBeforeTheHint = 10;
 
 QHBoxLayout *withButton(QLineEdit *edit, QPushButton *button) {
@@ -31,27 +29,27 @@ QHBoxLayout *withButton(QLineEdit *edit, QPushButton *button) {
 
 TModuleTypeEditor::TModuleTypeEditor(int typeId, QWidget *parent)
     : QDialog(parent), typeId_(typeId) {
-    setWindowTitle(tr8("Свойства типа модуля"));
+    setWindowTitle(QStringLiteral("Свойства типа модуля"));
     edName = new QLineEdit(this);
     edName->setMaxLength(16);
     edPropertyPlugin = new QLineEdit(this);
     edPropertyPlugin->setMaxLength(12);
     edDataInput = new QLineEdit(this);
     edDataInput->setMaxLength(12);
-    btChoosePlugin = new QPushButton(tr8("Выбор"), this);
-    btChooseInput = new QPushButton(tr8("Выбор"), this);
-    btOk = new QPushButton(tr8("Ок"), this);
+    btChoosePlugin = new QPushButton(QStringLiteral("Выбор"), this);
+    btChooseInput = new QPushButton(QStringLiteral("Выбор"), this);
+    btOk = new QPushButton(QStringLiteral("Ок"), this);
     btOk->setDefault(true);
-    btCancel = new QPushButton(tr8("Отмена"), this);
+    btCancel = new QPushButton(QStringLiteral("Отмена"), this);
     connect(btChoosePlugin, &QPushButton::clicked, this, &TModuleTypeEditor::btChoosePluginClick);
     connect(btChooseInput, &QPushButton::clicked, this, &TModuleTypeEditor::btChooseInputClick);
     connect(btOk, &QPushButton::clicked, this, &TModuleTypeEditor::btOkClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *form = new QFormLayout;
-    form->addRow(tr8("Название"), edName);
-    form->addRow(tr8("Библиотека установки допол- нительных свойств модуля"),
+    form->addRow(QStringLiteral("Название"), edName);
+    form->addRow(QStringLiteral("Библиотека установки допол- нительных свойств модуля"),
                  withButton(edPropertyPlugin, btChoosePlugin));
-    form->addRow(tr8("Библиотека ввода данных (показаний модуля) вручную"),
+    form->addRow(QStringLiteral("Библиотека ввода данных (показаний модуля) вручную"),
                  withButton(edDataInput, btChooseInput));
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -75,7 +73,7 @@ void TModuleTypeEditor::btOkClick() {
         SaveModuleType(dm().pFIBDb, row);
         typeId_ = row.id;
     } catch (const Error &e) {
-        Dialogs::error(tr8("Ошибка записи типа модуля!\n") + e.text());
+        Dialogs::error(QStringLiteral("Ошибка записи типа модуля!\n") + e.text());
         return;
     }
     accept();
@@ -89,15 +87,16 @@ void TModuleTypeEditor::btChoosePluginClick() {
 
 void TModuleTypeEditor::btChooseInputClick() {
     if (++inputClicks_ > ClicksBeforeTheHint)
-        Dialogs::info(tr8("Пиши ручками, не ленись!"));
+        Dialogs::info(QStringLiteral("Пиши ручками, не ленись!"));
 }
 
 TPluginChooser::TPluginChooser(QWidget *parent)
     : QDialog(parent), choices_(FindModulePropPlugins()) {
-    setWindowTitle(tr8("Выбор плагина"));
+    setWindowTitle(QStringLiteral("Выбор плагина"));
     list = new QTreeWidget(this);
     list->setRootIsDecorated(false);
-    list->setHeaderLabels({tr8("Имя файла"), tr8("Имя плагина"), tr8("Описание")});
+    list->setHeaderLabels(
+        {QStringLiteral("Имя файла"), QStringLiteral("Имя плагина"), QStringLiteral("Описание")});
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (const PluginChoice &c : choices_)
         new QTreeWidgetItem(list, {c.fileName, c.name, c.description});

@@ -9,18 +9,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
-
-QString tr8(const char *text) { return QString::fromUtf8(text); }
-
-} // namespace
-
 TModulesForm::TModulesForm(QWidget *parent)
-    : TListWindow(tr8("Модули"),
-                  {tr8("ID"), tr8("Тип"), tr8("Название"), tr8("OPC имя"), tr8("Смены"),
-                   tr8("Сервер"), tr8("Вкл")},
+    : TListWindow(QStringLiteral("Модули"),
+                  {QStringLiteral("ID"), QStringLiteral("Тип"), QStringLiteral("Название"),
+                   QStringLiteral("OPC имя"), QStringLiteral("Смены"), QStringLiteral("Сервер"),
+                   QStringLiteral("Вкл")},
                   parent) {
-    btTypes = new QPushButton(tr8("Типы модулей"), this);
+    btTypes = new QPushButton(QStringLiteral("Типы модулей"), this);
     btTypes->setVisible(false);
     buttons->insertWidget(2, btTypes);
     connect(btTypes, &QPushButton::clicked, this, [this] {
@@ -70,15 +65,16 @@ void TModulesForm::editClick() {
 }
 
 void TModulesForm::deleteClick() {
-    if (!list->currentItem() || !ConfirmOkCancel(tr8("Удалить модуль?")))
+    if (!list->currentItem() || !ConfirmOkCancel(QStringLiteral("Удалить модуль?")))
         return;
     if (DeleteModule(dm().pFIBDb, currentId()))
         removeCurrentRow();
 }
 
 TModuleTypesForm::TModuleTypesForm(QWidget *parent)
-    : TListWindow(tr8("Типы модулей"),
-                  {tr8("ID"), tr8("Название"), tr8("MP Свойства модуля"), tr8("DI Ввод данных")},
+    : TListWindow(QStringLiteral("Типы модулей"),
+                  {QStringLiteral("ID"), QStringLiteral("Название"),
+                   QStringLiteral("MP Свойства модуля"), QStringLiteral("DI Ввод данных")},
                   parent) {
     load(0);
 }
@@ -104,7 +100,7 @@ void TModuleTypesForm::editClick() {
 }
 
 void TModuleTypesForm::deleteClick() {
-    if (!list->currentItem() || !ConfirmOkCancel(tr8("Удалить тип модуля?")))
+    if (!list->currentItem() || !ConfirmOkCancel(QStringLiteral("Удалить тип модуля?")))
         return;
     if (DeleteModuleType(dm().pFIBDb, currentId()))
         removeCurrentRow();

@@ -19,8 +19,6 @@
 
 namespace {
 
-QString tr8(const char *text) { return QString::fromUtf8(text); }
-
 QTreeWidget *listWidget(QWidget *parent, const QStringList &columns) {
     auto *list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
@@ -43,16 +41,16 @@ constexpr int NodeRole = Qt::UserRole + 1;
 } // namespace
 
 TUsersForm::TUsersForm(QWidget *parent) : QDialog(parent) {
-    setWindowTitle(tr8("Пользователи"));
+    setWindowTitle(QStringLiteral("Пользователи"));
     tvUsers = newTree(this);
     tvUsers->setRootIsDecorated(false);
-    lvAccess = listWidget(this, {tr8("Доступ"), tr8("Описание")});
+    lvAccess = listWidget(this, {QStringLiteral("Доступ"), QStringLiteral("Описание")});
     lbInfo = new QLabel(this);
     lbInfo->setWordWrap(true);
-    btAdd = new QPushButton(tr8("Добавить"), this);
-    btEdit = new QPushButton(tr8("Изменить"), this);
-    btDelete = new QPushButton(tr8(" Удалить"), this);
-    btClose = new QPushButton(tr8("Закрыть"), this);
+    btAdd = new QPushButton(QStringLiteral("Добавить"), this);
+    btEdit = new QPushButton(QStringLiteral("Изменить"), this);
+    btDelete = new QPushButton(QStringLiteral(" Удалить"), this);
+    btClose = new QPushButton(QStringLiteral("Закрыть"), this);
     for (QPushButton *b : {btAdd, btEdit, btDelete, btClose})
         b->setAutoDefault(false);
     connect(btAdd, &QPushButton::clicked, this, &TUsersForm::btAddClick);
@@ -161,7 +159,7 @@ void TUsersForm::keyPressEvent(QKeyEvent *event) {
 }
 
 TUserEditor::TUserEditor(int userId, QWidget *parent) : QDialog(parent) {
-    setWindowTitle(tr8("Свойства пользователя"));
+    setWindowTitle(QStringLiteral("Свойства пользователя"));
     edName = new QLineEdit(this);
     edName->setMaxLength(64);
     edPassword = new QLineEdit(this);
@@ -172,28 +170,29 @@ TUserEditor::TUserEditor(int userId, QWidget *parent) : QDialog(parent) {
     }
     edInfo = new QLineEdit(this);
     edInfo->setMaxLength(128);
-    lvRights = listWidget(this, {tr8("Превилегия"), tr8("Описание")});
-    lvModules = listWidget(this, {tr8("Модуль (сокр. имя)"), tr8("Название"), tr8("Руч.ввод")});
+    lvRights = listWidget(this, {QStringLiteral("Превилегия"), QStringLiteral("Описание")});
+    lvModules = listWidget(this, {QStringLiteral("Модуль (сокр. имя)"), QStringLiteral("Название"),
+                                  QStringLiteral("Руч.ввод")});
     tvReports = newTree(this);
     tvTrends = newTree(this);
     pages = new QTabWidget(this);
-    pages->addTab(lvRights, tr8("Превилегии"));
-    pages->addTab(lvModules, tr8("Модули"));
-    pages->addTab(tvReports, tr8("Отчеты"));
-    pages->addTab(tvTrends, tr8("Тренды"));
-    btSave = new QPushButton(tr8("Запись"), this);
+    pages->addTab(lvRights, QStringLiteral("Превилегии"));
+    pages->addTab(lvModules, QStringLiteral("Модули"));
+    pages->addTab(tvReports, QStringLiteral("Отчеты"));
+    pages->addTab(tvTrends, QStringLiteral("Тренды"));
+    btSave = new QPushButton(QStringLiteral("Запись"), this);
     btSave->setDefault(true);
-    btCancel = new QPushButton(tr8("Отмена"), this);
+    btCancel = new QPushButton(QStringLiteral("Отмена"), this);
     connect(btSave, &QPushButton::clicked, this, &TUserEditor::btSaveClick);
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lvModules, &QTreeWidget::itemDoubleClicked, this, &TUserEditor::moduleDoubleClicked);
     tvReports->viewport()->installEventFilter(this);
     tvTrends->viewport()->installEventFilter(this);
     auto *form = new QFormLayout;
-    form->addRow(tr8("ФИО"), edName);
-    form->addRow(tr8("Пароль"), edPassword);
-    form->addRow(tr8("Повтор ввода"), edPasswordAgain);
-    form->addRow(tr8("Описание"), edInfo);
+    form->addRow(QStringLiteral("ФИО"), edName);
+    form->addRow(QStringLiteral("Пароль"), edPassword);
+    form->addRow(QStringLiteral("Повтор ввода"), edPasswordAgain);
+    form->addRow(QStringLiteral("Описание"), edInfo);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(pages, 1);

@@ -1,6 +1,8 @@
 #include "reports/designer/ObjectInspector.h"
 
 #include "reports/designer/DesignCanvas.h"
+#include "reports/designer/FormatChoices.h"
+#include "reports/designer/MillimetreBox.h"
 #include "reports/designer/document/BandCaptions.h"
 #include "reports/designer/document/TextExpressions.h"
 
@@ -33,11 +35,9 @@ namespace report::design {
 
 namespace {
 
+// Applied when typing ends, not at every digit.
 QDoubleSpinBox *millimetres(double min = -1000) {
-    auto *box = new QDoubleSpinBox;
-    box->setRange(min, 1000);
-    box->setDecimals(1);
-    box->setSuffix(QStringLiteral(" мм"));
+    QDoubleSpinBox *box = MillimetreBox(min, 1000);
     box->setKeyboardTracking(false);
     return box;
 }
@@ -74,9 +74,6 @@ const std::pair<Qt::Alignment, const char *> HAligns[] = {{Qt::AlignLeft, "Сл�
                                                           {Qt::AlignJustify, "По ширине"}};
 const std::pair<Qt::Alignment, const char *> VAligns[] = {
     {Qt::AlignTop, "Сверху"}, {Qt::AlignVCenter, "По центру"}, {Qt::AlignBottom, "Снизу"}};
-
-const QStringList NumberFormats = {"#,##0.00", "#,##0.000", "0.00", "0", "#,##0"};
-const QStringList DateFormats = {"dd.mm.yyyy", "dd.mm.yyyy hh:nn", "hh:nn", "hh:nn:ss", "mm.yyyy"};
 
 } // namespace
 
@@ -266,10 +263,9 @@ QWidget *ObjectInspector::buildObjectPage() {
     });
     connect(editText, &QPushButton::clicked, this, &ObjectInspector::editTextRequested);
     auto applyFormat = [this] {
-        const int kind = formatKind->currentIndex();
-        const QChar mark = kind == 1 ? QChar('N') : kind == 2 ? QChar('D') : QChar();
+        const QChar mark = FormatMarkOfKind(formatKind->currentIndex());
         if (!mark.isNull() && format->currentText().isEmpty())
-            format->setCurrentText((kind == 1 ? NumberFormats : DateFormats).first());
+            format->setCurrentText(SuggestedFormats(mark).first());
         editObjects(QStringLiteral("Формат"), [&](ReportObject &o) {
             const auto spans = ExpressionSpans(o.text);
             if (o.kind == ObjectKind::Text && spans.size() == 1)
@@ -279,9 +275,7 @@ QWidget *ObjectInspector::buildObjectPage() {
     };
     connect(formatKind, &QComboBox::activated, this, [this, applyFormat] {
         format->clear();
-        format->addItems(formatKind->currentIndex() == 1   ? NumberFormats
-                         : formatKind->currentIndex() == 2 ? DateFormats
-                                                           : QStringList());
+        format->addItems(SuggestedFormats(FormatMarkOfKind(formatKind->currentIndex())));
         applyFormat();
     });
     connect(format, &QComboBox::activated, this, applyFormat);
@@ -473,8 +467,8 @@ void ObjectInspector::showObject(const ReportObject &o, bool several) {
     format->clear();
     if (formattable) {
         const QChar k = spans.front().formatKind;
-        formatKind->setCurrentIndex(k == 'N' ? 1 : k == 'D' ? 2 : 0);
-        format->addItems(k == 'N' ? NumberFormats : k == 'D' ? DateFormats : QStringList());
+        formatKind->setCurrentIndex(FormatKindOfMark(k));
+        format->addItems(SuggestedFormats(k));
         format->setCurrentText(spans.front().format);
     } else {
         formatKind->setCurrentIndex(0);

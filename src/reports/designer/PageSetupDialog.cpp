@@ -1,5 +1,7 @@
 #include "reports/designer/PageSetupDialog.h"
 
+#include "reports/designer/MillimetreBox.h"
+
 #include "uikit/DialogButtons.h"
 
 #include "base/Dialogs.h"
@@ -20,44 +22,35 @@ namespace report::design {
 
 namespace {
 
-struct Paper {
+struct PaperSize {
     const char *name;
     double width, height;
 };
-constexpr std::array<Paper, 5> Papers = {{{"A4", 210, 297},
-                                          {"A3", 297, 420},
-                                          {"A5", 148, 210},
-                                          {"B5", 176, 250},
-                                          {"Letter", 215.9, 279.4}}};
-
-QDoubleSpinBox *millimetres(double max) {
-    auto *box = new QDoubleSpinBox;
-    box->setRange(0, max);
-    box->setDecimals(1);
-    box->setSingleStep(1);
-    box->setSuffix(QStringLiteral(" мм"));
-    return box;
-}
+constexpr std::array<PaperSize, 5> PaperSizes = {{{"A4", 210, 297},
+                                                  {"A3", 297, 420},
+                                                  {"A5", 148, 210},
+                                                  {"B5", 176, 250},
+                                                  {"Letter", 215.9, 279.4}}};
 
 } // namespace
 
 PageSetupDialog::PageSetupDialog(const PageSetup &s, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Параметры страницы"));
     paper = new QComboBox;
-    for (const Paper &p : Papers)
+    for (const PaperSize &p : PaperSizes)
         paper->addItem(QStringLiteral("%1 (%2 x %3 мм)")
                            .arg(QLatin1String(p.name))
                            .arg(p.width)
                            .arg(p.height));
     paper->addItem(QStringLiteral("Другой"));
-    width = millimetres(2000);
-    height = millimetres(2000);
+    width = MillimetreBox(0, 2000);
+    height = MillimetreBox(0, 2000);
     portrait = new QRadioButton(QStringLiteral("Книжная"));
     landscape = new QRadioButton(QStringLiteral("Альбомная"));
-    left = millimetres(500);
-    top = millimetres(500);
-    right = millimetres(500);
-    bottom = millimetres(500);
+    left = MillimetreBox(0, 500);
+    top = MillimetreBox(0, 500);
+    right = MillimetreBox(0, 500);
+    bottom = MillimetreBox(0, 500);
 
     auto *size = new QGroupBox(QStringLiteral("Размер бумаги"));
     auto *sizeForm = new QFormLayout(size);
@@ -95,17 +88,17 @@ PageSetupDialog::PageSetupDialog(const PageSetup &s, QWidget *parent) : QDialog(
 }
 
 void PageSetupDialog::paperChosen(int index) {
-    if (index < 0 || size_t(index) >= Papers.size())
+    if (index < 0 || size_t(index) >= PaperSizes.size())
         return;
-    width->setValue(Papers[size_t(index)].width);
-    height->setValue(Papers[size_t(index)].height);
+    width->setValue(PaperSizes[size_t(index)].width);
+    height->setValue(PaperSizes[size_t(index)].height);
 }
 
 void PageSetupDialog::sizeEdited() {
-    int index = int(Papers.size());
-    for (size_t i = 0; i < Papers.size(); ++i)
-        if (std::abs(Papers[i].width - width->value()) < 0.05 &&
-            std::abs(Papers[i].height - height->value()) < 0.05)
+    int index = int(PaperSizes.size());
+    for (size_t i = 0; i < PaperSizes.size(); ++i)
+        if (std::abs(PaperSizes[i].width - width->value()) < 0.05 &&
+            std::abs(PaperSizes[i].height - height->value()) < 0.05)
             index = int(i);
     paper->setCurrentIndex(index);
 }

@@ -1,5 +1,6 @@
 #include "reports/designer/TextEditorDialog.h"
 
+#include "reports/designer/FormatChoices.h"
 #include "reports/designer/document/QueryTest.h"
 #include "reports/designer/document/TextExpressions.h"
 #include "uikit/DialogButtons.h"
@@ -36,9 +37,6 @@ QTreeWidgetItem *leaf(QTreeWidgetItem *parent, const QStringList &texts, const Q
     item->setData(0, InsertRole, insert);
     return item;
 }
-
-const QStringList NumberFormats = {"#,##0.00", "#,##0.000", "0.00", "0", "#,##0"};
-const QStringList DateFormats = {"dd.mm.yyyy", "dd.mm.yyyy hh:nn", "hh:nn", "hh:nn:ss", "mm.yyyy"};
 
 } // namespace
 
@@ -102,9 +100,7 @@ TextEditorDialog::TextEditorDialog(const Report &context, const QString &text, Q
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &TextEditorDialog::cursorMoved);
     connect(formatKind, &QComboBox::activated, this, [this] {
         format->clear();
-        format->addItems(formatKind->currentIndex() == 1   ? NumberFormats
-                         : formatKind->currentIndex() == 2 ? DateFormats
-                                                           : QStringList());
+        format->addItems(SuggestedFormats(FormatMarkOfKind(formatKind->currentIndex())));
     });
     connect(applyFormat, &QPushButton::clicked, this, &TextEditorDialog::formatChosen);
     cursorMoved();
@@ -176,11 +172,9 @@ void TextEditorDialog::cursorMoved() {
         w->setEnabled(span != nullptr);
     if (!span)
         return;
-    formatKind->setCurrentIndex(span->formatKind == 'N' ? 1 : span->formatKind == 'D' ? 2 : 0);
+    formatKind->setCurrentIndex(FormatKindOfMark(span->formatKind));
     format->clear();
-    format->addItems(span->formatKind == 'N'   ? NumberFormats
-                     : span->formatKind == 'D' ? DateFormats
-                                               : QStringList());
+    format->addItems(SuggestedFormats(span->formatKind));
     format->setCurrentText(span->format);
 }
 
