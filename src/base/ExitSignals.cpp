@@ -44,7 +44,13 @@ int readSignal() {
 
 void install(std::function<void(int)> onExit) {
     reaction = std::move(onExit);
-    ExitSignals::Reinstall();
+    for (int signal : Handled) {
+        struct sigaction ours {};
+        ours.sa_handler = onSignal;
+        sigemptyset(&ours.sa_mask);
+        ours.sa_flags = SA_RESTART;
+        ::sigaction(signal, &ours, nullptr);
+    }
 }
 
 } // namespace
@@ -75,22 +81,6 @@ void RouteToThread(std::function<void(int)> onExit) {
                 reaction(signal);
         }
     }).detach();
-}
-
-void Reinstall() {
-    if (!reaction)
-        return;
-    for (int signal : Handled) {
-        struct sigaction current {};
-        ::sigaction(signal, nullptr, &current);
-        if (current.sa_handler == onSignal)
-            continue;
-        struct sigaction ours {};
-        ours.sa_handler = onSignal;
-        sigemptyset(&ours.sa_mask);
-        ours.sa_flags = SA_RESTART;
-        ::sigaction(signal, &ours, nullptr);
-    }
 }
 
 } // namespace ExitSignals

@@ -7,13 +7,12 @@
 // reaction runs outside it, where it may close connections and write files.
 namespace ExitSignals {
 
+// A library that installs handlers of its own for these signals must do so before a route is
+// set (the database client: fb::InstallClientSignalHandlers).
+
 // The reaction runs on the calling thread's Qt event loop.
 void RouteToEventLoop(std::function<void(int signal)> onSignal);
 // The reaction runs on a watcher thread of its own, for programs without an event loop.
 void RouteToThread(std::function<void(int signal)> onSignal);
-
-// Puts the handlers back where a library replaced them: the database client installs its own
-// for SIGINT and SIGTERM when it loads and when it attaches. Nothing until a route is set.
-void Reinstall();
 
 } // namespace ExitSignals

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <cerrno>
+
 namespace fb::detail {
 
 Firebird::IMaster *master();
@@ -15,13 +17,20 @@ Firebird::IProvider *provider();
 [[noreturn]] void throwDbError(const Firebird::FbException &e);
 
 // A reusable status object; the wrapper throws FbException on any error.
+// get() is taken for every call into the client library, which must start from a clear errno:
+// Firebird 3 opens its lock and monitor files in a loop that repeats fstat while errno reads
+// EINTR, whether or not fstat failed. A signal that interrupted the event loop's poll leaves
+// errno so, and the next attach or detach would spin forever.
 class Status {
   public:
     Status();
     ~Status();
     Status(const Status &) = delete;
     Status &operator=(const Status &) = delete;
-    Firebird::ThrowStatusWrapper *get() { return &wrapper_; }
+    Firebird::ThrowStatusWrapper *get() {
+        errno = 0;
+        return &wrapper_;
+    }
 
   private:
     Firebird::ThrowStatusWrapper wrapper_;

@@ -1,6 +1,5 @@
 #include "db/FbDatabase.h"
 
-#include "base/ExitSignals.h"
 #include "db/FbApi.h"
 #include "db/FbError.h"
 #include "db/FbStatement.h"
@@ -50,10 +49,6 @@ void Database::create(const ConnectParams &p, const QString &defaultCharset, int
 void Database::open(const ConnectParams &p, bool createFile, const QString &charset, int pageSize) {
     if (att_)
         throw Error(QStringLiteral("The database is already attached"));
-    // The client library takes over SIGINT and SIGTERM when it loads and attaches, failed or not.
-    struct ReassertExitSignals {
-        ~ReassertExitSignals() { ExitSignals::Reinstall(); }
-    } reassert;
     Status st;
     Dpb dpb(st);
     const QByteArray name = p.database.toUtf8();
@@ -79,6 +74,17 @@ void Database::open(const ConnectParams &p, bool createFile, const QString &char
                           : provider()->attachDatabase(s, name.constData(), length, buffer);
     });
     params_ = p;
+}
+
+void InstallClientSignalHandlers() {
+    // Any attach installs them, failed or not; a service manager without a name fails at once,
+    // touching neither a database nor the network.
+    Status st;
+    try {
+        provider()->attachServiceManager(st.get(), "", 0, nullptr)->detach(st.get());
+    } catch (const Firebird::FbException &) {
+        // The expected outcome.
+    }
 }
 
 void ShutdownClient() {

@@ -25,6 +25,12 @@ struct ConnectParams {
     QString clientLibrary;
 };
 
+// The client library installs SIGINT and SIGTERM handlers of its own at its first attach, and
+// from them shuts every attachment down behind the program's back. A program with handlers of
+// its own calls this before installing them: the library's go in first and are replaced for good,
+// so a signal that arrives while the program attaches reaches the program alone.
+void InstallClientSignalHandlers();
+
 // Closes every attachment of the process at once, for a program stopped by a signal that must
 // not leave its connections to time out on the server.
 void ShutdownClient();

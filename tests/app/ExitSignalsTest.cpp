@@ -1,5 +1,7 @@
 // A desktop session that logs out, a service manager or kill ends the program the way "Выход"
-// does: views logged out, connection closed, settings written, exit code 0.
+// does: views logged out, connection closed, settings written, exit code 0. Whenever the signal
+// comes: while the program attaches (the client library installs handlers of its own then) or
+// once it is logged in; with the embedded engine alone in the process or in Classic mode.
 #include "tests/app/AppTestSupport.h"
 
 #include "app/globals.h"
@@ -10,18 +12,71 @@
 #include <QProcess>
 
 #include <csignal>
+#include <tuple>
 
 namespace {
 
-class ExitSignalsTest : public PlantShellTest, public testing::WithParamInterface<int> {};
+enum class Moment { Attaching, LoggedIn };
+enum class Engine { Default, Classic };
+
+void PrintTo(Moment m, std::ostream *os) {
+    *os << (m == Moment::Attaching ? "attaching" : "logged in");
+}
+void PrintTo(Engine e, std::ostream *os) { *os << (e == Engine::Classic ? "Classic" : "default"); }
+
+using Stop = std::tuple<int, Moment, Engine>;
+
+// A Firebird configuration root of the suite's own with ServerMode = Classic, where processes
+// share a database file through lock files.
+class ClassicRoot {
+  public:
+    ClassicRoot() {
+        QProcess make;
+        make.setStandardInputFile(QProcess::nullDevice());
+        make.start(QStringLiteral(GRAVOLT_SOURCE_DIR "/scripts/firebird-root"),
+                   {folder_.filePath(QStringLiteral("root"))});
+        make.write("ServerMode = Classic\n");
+        make.closeWriteChannel();
+        ok_ = make.waitForFinished(30000) && make.exitCode() == 0 &&
+              QDir(folder_.path()).mkpath(QStringLiteral("lock")) &&
+              QDir(folder_.path()).mkpath(QStringLiteral("tmp"));
+    }
+    bool ok() const { return ok_; }
+    void applyTo(QProcessEnvironment &env) const {
+        env.insert(QStringLiteral("FIREBIRD"), folder_.filePath(QStringLiteral("root")));
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), folder_.filePath(QStringLiteral("lock")));
+        env.insert(QStringLiteral("FIREBIRD_TMP"), folder_.filePath(QStringLiteral("tmp")));
+    }
+
+  private:
+    QTemporaryDir folder_;
+    bool ok_ = false;
+};
+
+class ExitSignalsTest : public PlantShellTest, public testing::WithParamInterface<Stop> {
+  protected:
+    static const ClassicRoot &classicRoot() {
+        static const ClassicRoot root;
+        return root;
+    }
+};
 
 TEST_P(ExitSignalsTest, EndsLikeExitWithCodeZero) {
+    const auto [signal, moment, engine] = GetParam();
     IniFile ini(IniFilePath());
     ini.writeBool(QStringLiteral("Main"), QStringLiteral("FastConnectEnable"), true);
     ini.writeInteger(QStringLiteral("Main"), QStringLiteral("FastConnectIdUser"), 1);
     QFile::remove(TestProgramFolder() + QStringLiteral("error.log"));
 
     QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (engine == Engine::Classic) {
+        ASSERT_TRUE(classicRoot().ok()) << "scripts/firebird-root failed";
+        classicRoot().applyTo(env);
+    }
+    if (moment == Moment::Attaching)
+        env.insert(QStringLiteral("GRAVOLT_SIGNAL_WHILE_ATTACHING"), QString::number(signal));
+    program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gravolt_signal_target"),
                   {});
@@ -29,16 +84,18 @@ TEST_P(ExitSignalsTest, EndsLikeExitWithCodeZero) {
     QByteArray said;
     while (!said.contains('\n') && program.waitForReadyRead(20000))
         said += program.readAllStandardOutput();
+    // The login the signal came into still ran to its end: the library's own handler, had it
+    // run, would have shut the attachment down under it ("connection shutdown" in error.log).
     ASSERT_EQ(said.trimmed(), "connected");
 
-    ::kill(static_cast<pid_t>(program.processId()), GetParam());
-    ASSERT_TRUE(program.waitForFinished(5000)) << "still running 5 s after the signal";
+    if (moment == Moment::LoggedIn)
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+    ASSERT_TRUE(program.waitForFinished(20000)) << "still running 20 s after the signal";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 
     const IniFile written(IniFilePath());
     EXPECT_TRUE(written.sectionExists(QStringLiteral("MainWin")));
-    // A connection the client library shut down under the program would have logged its error.
     EXPECT_EQ(ProgramFile(QStringLiteral("error.log")), QByteArray());
     fb::Database db;
     fb::ConnectParams p;
@@ -46,11 +103,19 @@ TEST_P(ExitSignalsTest, EndsLikeExitWithCodeZero) {
     EXPECT_NO_THROW(db.attach(p));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ExitSignalsTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const testing::TestParamInfo<int> &info) {
-                             return std::string(info.param == SIGTERM  ? "SIGTERM"
-                                                : info.param == SIGINT ? "SIGINT"
-                                                                       : "SIGHUP");
-                         });
+std::string stopName(const testing::TestParamInfo<Stop> &info) {
+    const auto [signal, moment, engine] = info.param;
+    return std::string(signal == SIGTERM  ? "SIGTERM"
+                       : signal == SIGINT ? "SIGINT"
+                                          : "SIGHUP") +
+           (moment == Moment::Attaching ? "_WhileAttaching" : "_LoggedIn") +
+           (engine == Engine::Classic ? "_Classic" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ExitSignalsTest,
+                         testing::Combine(testing::Values(SIGTERM, SIGINT, SIGHUP),
+                                          testing::Values(Moment::Attaching, Moment::LoggedIn),
+                                          testing::Values(Engine::Default, Engine::Classic)),
+                         stopName);
 
 } // namespace

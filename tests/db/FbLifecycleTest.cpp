@@ -1,6 +1,10 @@
 #include "db/TransactionParams.h"
 #include "tests/db/FbTestDatabase.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
 namespace {
 
 class FbLifecycle : public FbTest {
@@ -101,5 +105,24 @@ TEST_P(FbLifecycle, TablesAndColumnsIgnoreCaseAndSkipViews) {
 }
 
 FB_BACKENDS(FbLifecycle);
+
+// A signal that interrupts the event loop's poll leaves errno at EINTR; attaching and detaching
+// afterwards must still end (Firebird 3 took that errno for its own interrupted fstat and spun,
+// so the window never closed after SIGTERM). Run apart, with a fuse, since the failure is a spin.
+TEST_P(FbLifecycle, AttachAndDetachEndWithErrnoLeftAtEintr) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(30);
+            errno = EINTR;
+            db.detach();
+            errno = EINTR;
+            db.attach(params);
+            errno = EINTR;
+            db.detach();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 } // namespace

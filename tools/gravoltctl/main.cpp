@@ -42,6 +42,7 @@ static const Command *find(const char *name) {
 int main(int argc, char **argv) {
     // A stopped command ends at once with the shell's code for the signal, but closes its
     // attachments first so the server does not hold them until they time out.
+    fb::InstallClientSignalHandlers();
     ExitSignals::RouteToThread([](int signal) {
         fb::ShutdownClient();
         std::_Exit(128 + signal);

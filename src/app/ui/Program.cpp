@@ -5,6 +5,7 @@
 #include "base/ExitSignals.h"
 #include "dataclient/DataClientGlobal.h"
 #include "db/DataMod.h"
+#include "db/FbDatabase.h"
 #include "uikit/WindowDialogs.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ void ConfigureApplication() {
 
 int RunProgram(QApplication &app, const std::function<void(TForm1 &)> &started) {
     ConfigureApplication();
+    fb::InstallClientSignalHandlers();
     ExitSignals::RouteToEventLoop([](int) { EndLikeExit(); });
 
     // The main window comes first: creating it must not touch the database.
