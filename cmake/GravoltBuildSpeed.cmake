@@ -1,6 +1,6 @@
 # What makes a build from scratch affordable on a two-core machine: line tables instead of full
 # debug information, test code at -O0, a faster linker, shared precompiled headers and unity
-# batches. bench/BUILD.md keeps the measurements behind each choice.
+# batches. docs/build-times.md keeps the measurements behind each choice.
 
 option(GRAVOLT_PCH "Precompile the heavy Qt and GoogleTest headers once per kind of target" ON)
 option(GRAVOLT_UNITY "Compile each target's sources in batches" ON)
