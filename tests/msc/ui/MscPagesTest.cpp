@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -305,7 +306,15 @@ TEST_F(MscPages, ReadersPageLiveCellsAndDiscoveryFromTheHubServer) {
     EXPECT_TRUE(waitFor([&] { return row(3)->text(3).trimmed() == "8"; }));
     main.ShowPage(TwndMainMsc::Tasks);
     store.SetValue("KST01.SYSTEM.NetAddr", 9);
-    EXPECT_FALSE(waitFor([&] { return row(3)->text(3).trimmed() == "9"; }, 2500));
+    const TBaseModule &hub = main.HubClient().Module();
+    ASSERT_TRUE(waitFor([&] {
+        for (int i = 0; i < hub.TagCount(); ++i)
+            if (hub.TagFullName(i) == "KST01.SYSTEM.NetAddr")
+                return hub.Record(i).Value == 9;
+        return false;
+    }));
+    QMetaObject::invokeMethod(page->tmRefresh, "timeout"); // a tick while the page is hidden
+    EXPECT_EQ(row(3)->text(3).trimmed(), "8");
     main.ShowPage(TwndMainMsc::Readers);
     EXPECT_EQ(row(3)->text(3).trimmed(), "9"); // a show reloads the page and its cells
 
