@@ -14,6 +14,10 @@ Firebird::IProvider *provider();
 
 [[noreturn]] void throwDbError(const Firebird::FbException &e);
 
+// Closes every attachment of the process and ends the library's threads; reason is one of the
+// fb_shutrsn_* codes. Nothing of the library works afterwards.
+void shutdownClient(int reason);
+
 // A reusable status object; the wrapper throws FbException on any error.
 class Status {
   public:

@@ -81,16 +81,7 @@ void Database::open(const ConnectParams &p, bool createFile, const QString &char
     params_ = p;
 }
 
-void ShutdownClient() {
-    Status st;
-    try {
-        // fb_shutrsn_signal of the legacy API header.
-        constexpr int ShutdownBySignal = -5;
-        provider()->shutdown(st.get(), 0, ShutdownBySignal);
-    } catch (const Firebird::FbException &) {
-        // Ending anyway: what could not be closed the server cleans up.
-    }
-}
+void ShutdownClient() { shutdownClient(fb_shutrsn_signal); }
 
 void Database::detach() {
     if (!att_)
