@@ -44,9 +44,20 @@ function(gravolt_test name)
   # Labels are set from a file of their own: passed through PROPERTIES, a list of labels loses
   # every label after the first.
   set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  # A program left unbuilt stands in ctest as one failing test; labelled too, a label filter
+  # that leaves the program out leaves that test out as well.
   file(WRITE "${labels_file}"
     "if(${name}_TESTS)\n"
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+    "else()\n"
+    "  set_tests_properties(${name}_NOT_BUILT PROPERTIES LABELS \"${ARG_LABELS}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+  # The programs without windows (label "ui"), for a sanitized run that has no time for windows.
+  if(NOT "ui" IN_LIST ARG_LABELS)
+    if(NOT TARGET gravolt_logic_tests)
+      add_custom_target(gravolt_logic_tests)
+    endif()
+    add_dependencies(gravolt_logic_tests ${name})
+  endif()
 endfunction()

@@ -1,5 +1,6 @@
 #include "base/ExitSignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -60,7 +61,9 @@ namespace ExitSignals {
 void RouteToEventLoop(std::function<void(int)> onExit) {
     if (!openPipe())
         return;
-    auto *notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read);
+    // The application owns the notifier: it serves that application's event loop and goes with it.
+    auto *notifier =
+        new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         if (const int signal = readSignal(); signal && reaction)
             reaction(signal);

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstdlib>
+
 #include <unistd.h>
 
 namespace fb::detail {
@@ -64,8 +66,25 @@ Firebird::IUtil *util() {
 }
 
 Firebird::IProvider *provider() {
-    static Firebird::IProvider *p = master()->getDispatcher();
+    static Firebird::IProvider *p = [] {
+        Firebird::IProvider *dispatcher = master()->getDispatcher();
+        // The library and its embedded engine keep threads of their own until the library is
+        // unloaded; exit's later work (the leak check of a sanitized build, the unloading itself)
+        // would meet them still running. Static objects made before this point go after the
+        // shutdown and find their attachments closed, which a Database's destructor tolerates.
+        std::atexit([] { shutdownClient(fb_shutrsn_app_stopped); });
+        return dispatcher;
+    }();
     return p;
+}
+
+void shutdownClient(int reason) {
+    Status st;
+    try {
+        provider()->shutdown(st.get(), 0, reason);
+    } catch (const Firebird::FbException &) {
+        // Ending anyway: what could not be closed the server cleans up.
+    }
 }
 
 void throwDbError(const Firebird::FbException &e) {

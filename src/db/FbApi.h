@@ -16,6 +16,10 @@ Firebird::IProvider *provider();
 
 [[noreturn]] void throwDbError(const Firebird::FbException &e);
 
+// Closes every attachment of the process and ends the library's threads; reason is one of the
+// fb_shutrsn_* codes. Nothing of the library works afterwards.
+void shutdownClient(int reason);
+
 // A reusable status object; the wrapper throws FbException on any error.
 // get() is taken for every call into the client library, which must start from a clear errno:
 // Firebird 3 opens its lock and monitor files in a loop that repeats fstat while errno reads

@@ -87,16 +87,7 @@ void InstallClientSignalHandlers() {
     }
 }
 
-void ShutdownClient() {
-    Status st;
-    try {
-        // fb_shutrsn_signal of the legacy API header.
-        constexpr int ShutdownBySignal = -5;
-        provider()->shutdown(st.get(), 0, ShutdownBySignal);
-    } catch (const Firebird::FbException &) {
-        // Ending anyway: what could not be closed the server cleans up.
-    }
-}
+void ShutdownClient() { shutdownClient(fb_shutrsn_signal); }
 
 void Database::detach() {
     if (!att_)

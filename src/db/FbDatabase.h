@@ -32,7 +32,8 @@ struct ConnectParams {
 void InstallClientSignalHandlers();
 
 // Closes every attachment of the process at once, for a program stopped by a signal that must
-// not leave its connections to time out on the server.
+// not leave its connections to time out on the server. A program's normal end does the same by
+// itself.
 void ShutdownClient();
 
 // One attachment. The destructor detaches; transactions and statements still alive at that

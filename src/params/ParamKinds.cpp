@@ -13,8 +13,8 @@ QString describe(std::initializer_list<const char *> lines) {
         "  {Y=<коор.по Y>} - устанавливает Y позицию",
         "  {SIZEX=<ширина панели параметра>}",
         "  {SIZEY=<высота панели параметра>}",
-        "  {ALIGN=<al> - устанавливает align. Значения - alNone=0, alTop=1, alBottom=2, "
-        "alLeft=3, alRight=4, alClient=5, alCustom=6}",
+        ("  {ALIGN=<al> - устанавливает align. Значения - alNone=0, alTop=1, alBottom=2, "
+         "alLeft=3, alRight=4, alClient=5, alCustom=6}"),
     };
     QString text;
     for (const char *line : lines)

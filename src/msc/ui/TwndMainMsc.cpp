@@ -158,7 +158,7 @@ MscModeView::MscModeView(std::function<QString()> iniPath, QWidget *parent)
     panel_->hide();
 }
 
-MscModeView::~MscModeView() { delete view_; }
+MscModeView::~MscModeView() { delete panel_; }
 
 bool MscModeView::OnLogin() {
     if (!HasRight(Right::Maintenance)) {

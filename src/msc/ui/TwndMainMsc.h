@@ -5,6 +5,7 @@
 #include "msc/MscSettings.h"
 #include "uikit/ModeView.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -82,7 +83,8 @@ class MscModeView : public ModeView {
     TwndMainMsc *view() const { return view_; }
 
   private:
-    QWidget *panel_;
+    // The view owns its panel (and the panel the view) unless the panel's parent went first.
+    QPointer<QWidget> panel_;
     std::function<QString()> iniPath_;
     TwndMainMsc *view_ = nullptr;
     int treeWidth_ = 200;

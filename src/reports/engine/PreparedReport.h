@@ -27,8 +27,24 @@ struct TextLine {
     bool operator==(const TextLine &) const = default;
 };
 
-// Most texts of a report are one line: that one is held in place.
-using TextLines = QVarLengthArray<TextLine, 1>;
+// Most texts of a report are one line: that one is held in place. Qt 6.4's move assignment of
+// QVarLengthArray takes over the other array's heap buffer without freeing its own, so an object
+// laid out again (a stretched band split across pages) lost the memory of its earlier lines;
+// these lines let their buffer go first.
+class TextLines : public QVarLengthArray<TextLine, 1> {
+  public:
+    using QVarLengthArray::QVarLengthArray;
+    TextLines() = default;
+    TextLines(const TextLines &) = default;
+    TextLines(TextLines &&) = default;
+    TextLines &operator=(const TextLines &) = default;
+    TextLines &operator=(TextLines &&other) noexcept {
+        clear();
+        squeeze();
+        QVarLengthArray::operator=(std::move(other));
+        return *this;
+    }
+};
 
 // The value behind a text that is wholly one number- or date-valued expression, so that
 // spreadsheet exports keep numbers as numbers; other texts carry Kind::None.
