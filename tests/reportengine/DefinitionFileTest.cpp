@@ -28,6 +28,8 @@ ReportDefinition richDefinition() {
     title.objects[0].style.fill = QColor("#ffeecc");
     title.objects[0].stretch = true;
     Band data = MakeBand(BandKind::MasterData, 6, {Text(0, 0, 40, 6, "[WES #N0.000]")}, "Stat");
+    // A translucent colour keeps its alpha (a fuzzer's finding: it came back opaque).
+    data.objects[0].style.fill = QColor::fromRgba(0xe0e0e0e0);
     data.stretch = true;
     ReportObject line;
     line.kind = ObjectKind::Line;

@@ -105,7 +105,12 @@ QRectF ReadRect(const Attributes &a) {
 
 namespace {
 
-QString colorText(const QColor &c) { return c.isValid() ? c.name() : QStringLiteral("none"); }
+// Opaque colours keep the usual #rrggbb; a translucent one needs #aarrggbb to read back the same.
+QString colorText(const QColor &c) {
+    if (!c.isValid())
+        return QStringLiteral("none");
+    return c.name(c.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
+}
 
 QString frameText(int sides) {
     QString s;
