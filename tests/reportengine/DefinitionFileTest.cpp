@@ -63,6 +63,17 @@ TEST(DefinitionFile, RoundTripsEveryPropertyThroughBytesAndFiles) {
     EXPECT_EQ(d.newObjectId(), 8);
 }
 
+// Fuzzers' findings: colours with alpha or with more than eight bits a channel came back changed.
+TEST(DefinitionFile, ColoursReadBackAsWritten) {
+    for (const char *fill : {"#e0e0e0e0", "#e10e0e0e0", "#ffeeddccbbaa", "red"}) {
+        const QByteArray bytes = QByteArray("<gravolt-report version=\"1\"><page><band "
+                                            "kind=\"ReportTitle\"><text fill=\"") +
+                                 fill + "\">x</text></band></page></gravolt-report>";
+        const ReportDefinition d = LoadDefinition(bytes);
+        EXPECT_EQ(LoadDefinition(SaveDefinition(d)), d) << fill;
+    }
+}
+
 TEST(DefinitionFile, IsTextWithOneLinePerObject) {
     const QString text = QString::fromUtf8(SaveDefinition(richDefinition()));
     EXPECT_TRUE(text.startsWith("<?xml")) << text.toStdString();

@@ -84,7 +84,9 @@ QColor Attributes::color(const QString &name, const QColor &fallback) const {
     const QColor c = QColor::fromString(v);
     if (!c.isValid())
         fail(QStringLiteral("%1 is not a colour").arg(name));
-    return c;
+    // Eight bits a channel, as the file is written: a finer form ("#rrrgggbbb") reads back the
+    // same.
+    return QColor::fromRgba(c.rgba());
 }
 
 void Attributes::fail(const QString &message) const {
