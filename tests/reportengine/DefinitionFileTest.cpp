@@ -107,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"Binary", QByteArray("\x00\x01\x02TPF0", 7), "Not a report definition"},
         BadInput{"OtherXml", "<?xml version=\"1.0\"?><trend version=\"1\"/>",
                  "Not a report definition: the file starts with <trend>"},
+        BadInput{"NotUtf8",
+                 "<?xml version=\"1.0\" encoding=\"UTF7\"?><gravolt-report version=\"1\">"
+                 "<variable>+2CP</variable></gravolt-report>",
+                 "Not a report definition: the file declares encoding UTF7, not UTF-8"},
         BadInput{"NoVersion", "<gravolt-report/>", "carries no version"},
         BadInput{"Newer", "<gravolt-report version=\"7\"/>",
                  "Version 7 of a report definition comes from a newer program; this one reads up "

@@ -8,9 +8,19 @@ QString NumberText(double value) { return FormatFloat(value); }
 
 void ReadRoot(QXmlStreamReader &xml, const QString &root, int supportedVersion,
               const QString &what) {
-    if (!xml.readNextStartElement()) {
-        CheckXml(xml, what);
-        throw ReportFormatError(QStringLiteral("Not %1: the file is empty").arg(what));
+    // Our files are always UTF-8; another declared encoding (UTF-7 can decode to lone surrogates)
+    // could read as text that no longer writes back the same.
+    while (xml.readNext() != QXmlStreamReader::StartElement) {
+        if (xml.tokenType() == QXmlStreamReader::StartDocument &&
+            !xml.documentEncoding().isEmpty() &&
+            xml.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+            throw ReportFormatError(
+                QStringLiteral("Not %1: the file declares encoding %2, not UTF-8")
+                    .arg(what, xml.documentEncoding().toString()));
+        if (xml.atEnd()) {
+            CheckXml(xml, what);
+            throw ReportFormatError(QStringLiteral("Not %1: the file is empty").arg(what));
+        }
     }
     if (xml.name() != root)
         throw ReportFormatError(QStringLiteral("Not %1: the file starts with <%2> instead of <%3>")
