@@ -60,7 +60,9 @@ class Dialogs {
     // Replaces the service; nullptr restores the default headless one.
     static void install(std::unique_ptr<Dialogs> dialogs);
 
-    static void error(const QString &text);   // Error box, OK
+    static void error(const QString &text); // Error box, OK
+    // Error box with the cause beneath the text; the cause also goes to error.log.
+    static void failed(const QString &text, const QString &cause);
     static void warning(const QString &text); // Warning box, OK
     static void info(const QString &text);    // Information box, OK
     static void show(const QString &text);    // Plain box, OK

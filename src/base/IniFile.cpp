@@ -3,9 +3,9 @@
 #include "base/Cp1251.h"
 #include "base/DelphiFormat.h"
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -81,11 +81,8 @@ void writeContents(const QString &path, const Contents &c) {
     QByteArray bytes = c.utf8 ? kBom : QByteArray();
     for (const Line &line : c.lines)
         bytes += line.raw + c.lineEnd;
-    QSaveFile file(path);
     // A settings file in a folder we may not create files in can still be rewritten in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    WriteWholeFile(path, bytes, WriteFallback::InPlaceInReadOnlyFolder);
 }
 
 QByteArray encodeLine(const QString &text, bool utf8) {

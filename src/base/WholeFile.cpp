@@ -15,8 +15,23 @@ QByteArray ReadWholeFile(const QString &path) {
     return bytes;
 }
 
-void WriteWholeFile(const QString &path, const QByteArray &bytes) {
+namespace {
+
+[[noreturn]] void failedWrite(const QSaveFile &file) {
+    throw FileError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+}
+
+} // namespace
+
+void WriteWholeFile(const QString &path, const QByteArray &bytes, WriteFallback fallback) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    f.setDirectWriteFallback(fallback == WriteFallback::InPlaceInReadOnlyFolder);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        failedWrite(f);
+    CommitSaveFile(f);
+}
+
+void CommitSaveFile(QSaveFile &file) {
+    if (!file.flush() || !file.commit())
+        failedWrite(file);
 }

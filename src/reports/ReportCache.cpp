@@ -1,8 +1,8 @@
 #include "reports/ReportCache.h"
 
 #include "base/DelphiFormat.h"
-#include "base/Errors.h"
 #include "base/ProgramFolder.h"
+#include "base/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,9 +49,5 @@ void WriteCacheStamp(const QString &path, const QDateTime &stamp) {
             }
         }
     }
-    QFile out(companion(path));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        out.write(CacheStampText(local).toLatin1()) < 0 || !out.flush())
-        throw FileError(
-            QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()));
+    WriteWholeFile(companion(path), CacheStampText(local).toLatin1());
 }

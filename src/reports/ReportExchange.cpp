@@ -67,8 +67,7 @@ bool ExportReport(const ReportProperties &props, const QString &base) {
         report::SaveDefinitionFile(frReport().definition(), base + QStringLiteral(".fr3"));
         return true;
     } catch (const Error &e) {
-        LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка экспорта отчета!"));
+        Dialogs::failed(QStringLiteral("Ошибка экспорта отчета!"), e.text());
         return false;
     }
 }

@@ -64,8 +64,7 @@ bool ExportTrendDraft(const TrendDraft &draft, const QString &path) {
         WriteTrendFile(path, {draft.name, draft.extraDb, FormatTrendBody(draft.trend)});
         return true;
     } catch (const Error &e) {
-        LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка экспорта тренда!"));
+        Dialogs::failed(QStringLiteral("Ошибка экспорта тренда!"), e.text());
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/ui/main.h"
 #include "base/IniFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "uikit/ModeView.h"
 
 #include <QApplication>
@@ -112,6 +113,25 @@ TEST_F(MainWinSettingsTest, ForbiddenResizeKeepsTheSizeAndIsNotSaved) {
     EXPECT_EQ(ini().readInteger("MainWin", "Left", 0), 100);
     // The restriction keys belong to whoever edits the file.
     EXPECT_EQ(ini().readInteger("MainWin", "CanChangeSize", -1), 0);
+}
+
+// A full disk at exit: the file keeps every section it held and the user reads why.
+TEST_F(MainWinSettingsTest, SettingsThatCannotBeWrittenKeepTheFileAndSaySo) {
+    ini().writeString("Main", "DBName", "server:/data/plant.fdb");
+    ini().writeString("Main", "DBUser", "OPERATOR");
+    ini().writeInteger("MainWin", "Width", 900);
+    const QByteArray before = ProgramFile("gravolt.ini");
+    {
+        const FileSizeLimit full(16);
+        TForm1 form({});
+        form.resize(1000, 700);
+    }
+    EXPECT_EQ(ProgramFile("gravolt.ini"), before);
+    const QStringList shown = dialogs->messageTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown[0].startsWith("Ошибка записи настроек!\nCannot write " + TestProgramFolder() +
+                                    "gravolt.ini"))
+        << shown[0].toStdString();
 }
 
 TEST_F(MainWinSettingsTest, ChosenStyleIsRestoredAtTheNextStart) {

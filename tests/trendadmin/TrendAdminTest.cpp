@@ -171,7 +171,12 @@ TEST_F(TrendAdmin, UnreadableTrendFileIsReportedAndTheEditorContentSavedAllTheSa
 
 TEST_F(TrendAdmin, ExportToAnUnwritableFileShowsItsMessage) {
     EXPECT_FALSE(ExportTrendDraft(NewTrendDraft(), "/nonexistent/folder/a.trd"));
-    EXPECT_EQ(dialogs->messageTexts(), QStringList({"Ошибка экспорта тренда!"}));
+    // The cause beneath the message: the user can tell a missing folder from a full disk.
+    const QStringList shown = dialogs->messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(
+        shown[0].startsWith("Ошибка экспорта тренда!\nCannot write /nonexistent/folder/a.trd"))
+        << shown[0].toStdString();
 }
 
 } // namespace

@@ -23,7 +23,7 @@ void EndLikeExit() {
             dialog->reject();
     QTimer::singleShot(0, qApp, [] {
         if (TForm1 *form = MainForm())
-            form->close();
+            form->EndUnattended();
         QCoreApplication::exit(0);
     });
 }

@@ -412,8 +412,16 @@ void TForm1::WriteSettings() {
         IniFile ini(IniFilePath());
         WriteMainWinSettings(ini, s);
     } catch (const Error &e) {
-        LogError(e.text());
+        if (unattended_)
+            LogError(e.text());
+        else
+            Dialogs::failed(QStringLiteral("Ошибка записи настроек!"), e.text());
     }
+}
+
+void TForm1::EndUnattended() {
+    unattended_ = true;
+    close();
 }
 
 void TForm1::SetStatusText(const QString &text) {

@@ -31,7 +31,11 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     ~TForm1() override;
 
     void ReadSettings();
+    // A settings file that cannot be written keeps what it held; the user reads why, unless
+    // the program is ending with nobody to answer (EndUnattended).
     void WriteSettings();
+    // Closes the window for a stop signal: what goes wrong on the way out is logged, not asked.
+    void EndUnattended();
     // Shown in the second status panel at once, so it is visible during a long operation.
     void SetStatusText(const QString &text);
 
@@ -102,6 +106,7 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     StatusSink previousStatusSink_;
     QString statusText_; // what SetStatusText last showed, back after a hint
     QMenu *printMenu_ = nullptr;
+    bool unattended_ = false;
 };
 
 // The main window of the running program (null before it exists).

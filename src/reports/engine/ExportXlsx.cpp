@@ -2,9 +2,11 @@
 #include "reports/engine/TableGrid.h"
 
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 
 #include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -33,10 +35,8 @@ class CellFormats {
     QHash<QString, lxw_format *> formats_;
 };
 
-} // namespace
-
 // One sheet, one cell per table cell; values as numbers and dates, with their display formats.
-void ExportXlsx(const PreparedReport &report, const QString &path) {
+void writeWorkbook(const PreparedReport &report, const QString &path) {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook *book = workbook_new(file.constData());
     if (!book)
@@ -63,6 +63,19 @@ void ExportXlsx(const PreparedReport &report, const QString &path) {
     if (result != LXW_NO_ERROR)
         throw FileError(QStringLiteral("Cannot write %1: %2")
                             .arg(path, QString::fromUtf8(lxw_strerror(result))));
+}
+
+} // namespace
+
+void ExportXlsx(const PreparedReport &report, const QString &path) {
+    // The library writes straight to the name it is given: the workbook is made in a scratch
+    // folder and moves in one piece, so a failed write leaves no short file behind.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, scratch.errorString()));
+    const QString draft = scratch.filePath(QStringLiteral("report.xlsx"));
+    writeWorkbook(report, draft);
+    WriteWholeFile(path, ReadWholeFile(draft));
 }
 
 } // namespace report

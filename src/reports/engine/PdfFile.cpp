@@ -1,6 +1,7 @@
 #include "reports/engine/PdfFile.h"
 
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 
 #include <libdeflate.h>
 
@@ -88,8 +89,7 @@ void PdfFile::finish(int catalog, int info) {
     worker_.post(
         [this, objects = objects_, catalog, info] { writeTrailer(objects, catalog, info); });
     worker_.wait();
-    if (!file_.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path_, file_.errorString()));
+    CommitSaveFile(file_);
 }
 
 void PdfFile::put(std::string_view bytes) {

@@ -151,8 +151,7 @@ bool TReportPropForm::saveDesigned(bool saveAs) {
         report::SaveDefinitionFile(frReport().definition(), path);
         return true;
     } catch (const Error &e) {
-        LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка экспорта отчета!"));
+        Dialogs::failed(QStringLiteral("Ошибка экспорта отчета!"), e.text());
         return false;
     }
 }

@@ -2,9 +2,11 @@
 
 #include "base/DelphiFormat.h"
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 #include "trends/TrendCsv.h"
 #include "trends/TrendPoints.h"
 
+#include <QBuffer>
 #include <QDateTimeAxis>
 #include <QFileInfo>
 #include <QGraphicsLayout>
@@ -440,16 +442,6 @@ void TrendChart::renderTo(QPainter &painter, const QRectF &target) {
     scene()->render(&painter, target, source, Qt::KeepAspectRatio);
 }
 
-namespace {
-
-void checkWritable(const QString &path) {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly))
-        throw FileError(path + QStringLiteral(": ") + probe.errorString());
-}
-
-} // namespace
-
 void TrendChart::exportTo(const QString &path, const QSize &wanted) {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("csv")) {
@@ -461,6 +453,10 @@ void TrendChart::exportTo(const QString &path, const QSize &wanted) {
     }
     const QSize size = wanted.isValid() ? wanted : viewport()->size();
     const QRectF target(QPointF(0, 0), QSizeF(size));
+    // Drawn in memory and written in one piece, so a failed write leaves no short file behind.
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
     if (ext == QLatin1String("png") || ext == QLatin1String("bmp")) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -468,34 +464,29 @@ void TrendChart::exportTo(const QString &path, const QSize &wanted) {
             QPainter painter(&image);
             renderTo(painter, target);
         }
-        if (!image.save(path, ext == QLatin1String("png") ? "PNG" : "BMP"))
+        if (!image.save(&out, ext == QLatin1String("png") ? "PNG" : "BMP"))
             throw FileError(path + QStringLiteral(": the picture cannot be written"));
-        return;
-    }
-    if (ext == QLatin1String("svg")) {
-        checkWritable(path);
+    } else if (ext == QLatin1String("svg")) {
         QSvgGenerator svg;
-        svg.setFileName(path);
+        svg.setOutputDevice(&out);
         svg.setSize(size);
         svg.setViewBox(target);
         svg.setTitle(title());
         QPainter painter(&svg);
         renderTo(painter, target);
-        return;
-    }
-    if (ext == QLatin1String("pdf")) {
-        checkWritable(path);
-        QPdfWriter pdf(path);
+    } else if (ext == QLatin1String("pdf")) {
+        QPdfWriter pdf(&out);
         pdf.setTitle(title());
         pdf.setResolution(96);
         pdf.setPageSize(QPageSize(QSizeF(size) * 72.0 / 96.0, QPageSize::Point));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter(&pdf);
         renderTo(painter, QRectF(painter.viewport()));
-        return;
+    } else {
+        throw FileError(path + QStringLiteral(": the extension names no format (.png .bmp .svg "
+                                              ".pdf .csv)"));
     }
-    throw FileError(path + QStringLiteral(": the extension names no format (.png .bmp .svg .pdf "
-                                          ".csv)"));
+    WriteWholeFile(path, bytes);
 }
 
 void TrendChart::print(QPrinter &printer) {
