@@ -1,15 +1,18 @@
 // A desktop session that logs out, a service manager or kill ends the program the way "Выход"
 // does: views logged out, connection closed, settings written, exit code 0. Whenever the signal
 // comes: while the program attaches (the client library installs handlers of its own then) or
-// once it is logged in; with the embedded engine alone in the process or in Classic mode.
+// once it is logged in; with the embedded engine alone in the process, in Classic mode, or with a
+// Firebird server over TCP.
 #include "tests/app/AppTestSupport.h"
 
 #include "app/globals.h"
 #include "base/IniFile.h"
+#include "base/SecretBox.h"
 #include "db/Fb.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QUuid>
 
 #include <csignal>
 #include <tuple>
@@ -17,12 +20,15 @@
 namespace {
 
 enum class Moment { Attaching, LoggedIn };
-enum class Engine { Default, Classic };
+enum class Engine { Default, Classic, Server };
 
 void PrintTo(Moment m, std::ostream *os) {
     *os << (m == Moment::Attaching ? "attaching" : "logged in");
 }
-void PrintTo(Engine e, std::ostream *os) { *os << (e == Engine::Classic ? "Classic" : "default"); }
+const char *engineName(Engine e) {
+    return e == Engine::Classic ? "Classic" : e == Engine::Server ? "Server" : "";
+}
+void PrintTo(Engine e, std::ostream *os) { *os << (*engineName(e) ? engineName(e) : "default"); }
 
 using Stop = std::tuple<int, Moment, Engine>;
 
@@ -59,6 +65,31 @@ class ExitSignalsTest : public PlantShellTest, public testing::WithParamInterfac
         static const ClassicRoot root;
         return root;
     }
+
+    // A copy of the plant on the suite's Firebird server, named in the settings; empty where no
+    // server runs.
+    static fb::ConnectParams servedCopy() {
+        const QString server = qEnvironmentVariable("GRAVOLT_FB_SERVER");
+        const QString dir = qEnvironmentVariable("GRAVOLT_FB_DIR");
+        if (server.isEmpty() || dir.isEmpty())
+            return {};
+        const QString file =
+            dir + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb";
+        // The server may run as a user of its own.
+        if (!QFile::copy(databasePath(), file) ||
+            !QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                             QFile::WriteGroup | QFile::ReadOther |
+                                             QFile::WriteOther))
+            return {};
+        fb::ConnectParams p;
+        p.database = server + u':' + file;
+        p.password = qEnvironmentVariable("GRAVOLT_FB_PASSWORD");
+        IniFile ini(IniFilePath());
+        ini.writeString(QStringLiteral("Main"), QStringLiteral("DBName"), p.database);
+        ini.writeString(QStringLiteral("Main"), QStringLiteral("DBPass"),
+                        ProtectSecret(p.password));
+        return p;
+    }
 };
 
 TEST_P(ExitSignalsTest, EndsLikeExitWithCodeZero) {
@@ -70,9 +101,15 @@ TEST_P(ExitSignalsTest, EndsLikeExitWithCodeZero) {
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    fb::ConnectParams plant;
+    plant.database = databasePath();
     if (engine == Engine::Classic) {
         ASSERT_TRUE(classicRoot().ok()) << "scripts/firebird-root failed";
         classicRoot().applyTo(env);
+    } else if (engine == Engine::Server) {
+        plant = servedCopy();
+        if (plant.database.isEmpty())
+            GTEST_SKIP() << "no Firebird server (scripts/firebird-test-server env names it)";
     }
     if (moment == Moment::Attaching)
         env.insert(QStringLiteral("GRAVOLT_SIGNAL_WHILE_ATTACHING"), QString::number(signal));
@@ -98,9 +135,9 @@ TEST_P(ExitSignalsTest, EndsLikeExitWithCodeZero) {
     EXPECT_TRUE(written.sectionExists(QStringLiteral("MainWin")));
     EXPECT_EQ(ProgramFile(QStringLiteral("error.log")), QByteArray());
     fb::Database db;
-    fb::ConnectParams p;
-    p.database = databasePath();
-    EXPECT_NO_THROW(db.attach(p));
+    EXPECT_NO_THROW(db.attach(plant));
+    if (engine == Engine::Server && db.isAttached())
+        db.drop();
 }
 
 std::string stopName(const testing::TestParamInfo<Stop> &info) {
@@ -109,13 +146,14 @@ std::string stopName(const testing::TestParamInfo<Stop> &info) {
                        : signal == SIGINT ? "SIGINT"
                                           : "SIGHUP") +
            (moment == Moment::Attaching ? "_WhileAttaching" : "_LoggedIn") +
-           (engine == Engine::Classic ? "_Classic" : "");
+           (*engineName(engine) ? std::string("_") + engineName(engine) : std::string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ExitSignalsTest,
                          testing::Combine(testing::Values(SIGTERM, SIGINT, SIGHUP),
                                           testing::Values(Moment::Attaching, Moment::LoggedIn),
-                                          testing::Values(Engine::Default, Engine::Classic)),
+                                          testing::Values(Engine::Default, Engine::Classic,
+                                                          Engine::Server)),
                          stopName);
 
 } // namespace
