@@ -59,7 +59,7 @@ class ClassicRoot {
     bool ok_ = false;
 };
 
-class ExitSignalsTest : public PlantShellTest, public testing::WithParamInterface<Stop> {
+class StopSignals : public PlantShellTest {
   protected:
     static const ClassicRoot &classicRoot() {
         static const ClassicRoot root;
@@ -90,16 +90,40 @@ class ExitSignalsTest : public PlantShellTest, public testing::WithParamInterfac
                         ProtectSecret(p.password));
         return p;
     }
+
+    // Starts the program, which logs in at once, and returns the line it printed then.
+    static QByteArray startLoggedIn(QProcess &program, const QProcessEnvironment &env) {
+        IniFile ini(IniFilePath());
+        ini.writeBool(QStringLiteral("Main"), QStringLiteral("FastConnectEnable"), true);
+        ini.writeInteger(QStringLiteral("Main"), QStringLiteral("FastConnectIdUser"), 1);
+        QFile::remove(TestProgramFolder() + QStringLiteral("error.log"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/gravolt_signal_target"), {});
+        QByteArray said;
+        while (!said.contains('\n') && program.waitForReadyRead(20000))
+            said += program.readAllStandardOutput();
+        return said.trimmed();
+    }
+
+    // Ended by itself with 0, its settings written, nothing in error.log, the database whole.
+    static void expectEndedLikeExit(QProcess &program, const fb::ConnectParams &plant) {
+        ASSERT_TRUE(program.waitForFinished(20000)) << "still running 20 s after the signal";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const IniFile written(IniFilePath());
+        EXPECT_TRUE(written.sectionExists(QStringLiteral("MainWin")));
+        EXPECT_EQ(ProgramFile(QStringLiteral("error.log")), QByteArray());
+        fb::Database db;
+        EXPECT_NO_THROW(db.attach(plant));
+    }
 };
+
+class ExitSignalsTest : public StopSignals, public testing::WithParamInterface<Stop> {};
 
 TEST_P(ExitSignalsTest, EndsLikeExitWithCodeZero) {
     const auto [signal, moment, engine] = GetParam();
-    IniFile ini(IniFilePath());
-    ini.writeBool(QStringLiteral("Main"), QStringLiteral("FastConnectEnable"), true);
-    ini.writeInteger(QStringLiteral("Main"), QStringLiteral("FastConnectIdUser"), 1);
-    QFile::remove(TestProgramFolder() + QStringLiteral("error.log"));
-
-    QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     fb::ConnectParams plant;
     plant.database = databasePath();
@@ -113,39 +137,60 @@ TEST_P(ExitSignalsTest, EndsLikeExitWithCodeZero) {
     }
     if (moment == Moment::Attaching)
         env.insert(QStringLiteral("GRAVOLT_SIGNAL_WHILE_ATTACHING"), QString::number(signal));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/gravolt_signal_target"),
-                  {});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    QByteArray said;
-    while (!said.contains('\n') && program.waitForReadyRead(20000))
-        said += program.readAllStandardOutput();
+    QProcess program;
     // The login the signal came into still ran to its end: the library's own handler, had it
     // run, would have shut the attachment down under it ("connection shutdown" in error.log).
-    ASSERT_EQ(said.trimmed(), "connected");
-
+    ASSERT_EQ(startLoggedIn(program, env), "connected");
     if (moment == Moment::LoggedIn)
         ::kill(static_cast<pid_t>(program.processId()), signal);
-    ASSERT_TRUE(program.waitForFinished(20000)) << "still running 20 s after the signal";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-
-    const IniFile written(IniFilePath());
-    EXPECT_TRUE(written.sectionExists(QStringLiteral("MainWin")));
-    EXPECT_EQ(ProgramFile(QStringLiteral("error.log")), QByteArray());
-    fb::Database db;
-    EXPECT_NO_THROW(db.attach(plant));
-    if (engine == Engine::Server && db.isAttached())
-        db.drop();
+    expectEndedLikeExit(program, plant);
+    if (engine == Engine::Server) {
+        fb::Database served;
+        served.attach(plant);
+        served.drop();
+    }
 }
+
+// A closed terminal signals the window and plantsim, attached to the same database in Classic
+// mode, at once: both end the orderly way.
+class WithPlantsim : public StopSignals, public testing::WithParamInterface<int> {};
+
+TEST_P(WithPlantsim, BothEndWithCodeZero) {
+    ASSERT_TRUE(classicRoot().ok()) << "scripts/firebird-root failed";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    classicRoot().applyTo(env);
+    QProcess plantsim;
+    plantsim.setProcessEnvironment(env);
+    plantsim.setProcessChannelMode(QProcess::MergedChannels);
+    plantsim.start(PLANTSIM_PATH, {"--db", databasePath(), "--hub-port", "0", "--telqo-port", "0",
+                                   "--card-every", "1"});
+    QByteArray started;
+    while (!started.contains(" tags\n") && plantsim.waitForReadyRead(20000))
+        started += plantsim.readAll();
+    ASSERT_TRUE(started.contains(" tags\n")) << started.toStdString();
+    QProcess program;
+    ASSERT_EQ(startLoggedIn(program, env), "connected");
+
+    ::kill(static_cast<pid_t>(plantsim.processId()), GetParam());
+    ::kill(static_cast<pid_t>(program.processId()), GetParam());
+    ASSERT_TRUE(plantsim.waitForFinished(20000)) << "plantsim still running 20 s after the signal";
+    EXPECT_EQ(plantsim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(plantsim.exitCode(), 0) << plantsim.readAll().toStdString();
+    fb::ConnectParams plant;
+    plant.database = databasePath();
+    expectEndedLikeExit(program, plant);
+}
+
+std::string signalName(int signal) {
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WithPlantsim, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto &info) { return signalName(info.param); });
 
 std::string stopName(const testing::TestParamInfo<Stop> &info) {
     const auto [signal, moment, engine] = info.param;
-    return std::string(signal == SIGTERM  ? "SIGTERM"
-                       : signal == SIGINT ? "SIGINT"
-                                          : "SIGHUP") +
-           (moment == Moment::Attaching ? "_WhileAttaching" : "_LoggedIn") +
+    return signalName(signal) + (moment == Moment::Attaching ? "_WhileAttaching" : "_LoggedIn") +
            (*engineName(engine) ? std::string("_") + engineName(engine) : std::string());
 }
 

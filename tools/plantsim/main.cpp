@@ -17,10 +17,13 @@
 
 int main(int argc, char **argv) {
     // Every thread inherits the mask, so that the main thread alone takes the stop signals.
+    // SIGHUP too: a closed terminal must end the run as orderly as Ctrl+C, its attachment to the
+    // plant database detached.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     QCoreApplication app(argc, argv);
