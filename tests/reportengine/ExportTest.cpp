@@ -136,11 +136,13 @@ TEST_F(Export, CsvIsSemicolonSeparatedWithQuoting) {
     const auto records = parseCsv(QString::fromUtf8(data.mid(3)));
     ASSERT_GE(records.size(), 5u);
     EXPECT_EQ(records[0], QStringList({"Модуль", "Описание", "Вес, кг"}));
-    EXPECT_EQ(records[1], QStringList({"VES01", "Весы \"большие\"; №1", "1234.5"}));
-    EXPECT_EQ(records[2],
-              QStringList({"VES02", "a < b & c > d", "0.25"})); // the value, not its look
+    EXPECT_EQ(records[1], QStringList({"VES01", "Весы \"большие\"; №1", "1234,5"}));
+    // As the report shows it, with the decimal mark of a Russian spreadsheet.
+    EXPECT_EQ(records[2], QStringList({"VES02", "a < b & c > d", "0,3"}));
     for (const QStringList &r : records)
         EXPECT_EQ(r.size(), 3) << r.join('|').toStdString();
+    // One table across both pages: the column headers once, no page footers between the rows.
+    EXPECT_EQ(records.size(), 46u);
 }
 
 TEST_F(Export, HtmlTableReadsBackAsATable) {
@@ -204,6 +206,24 @@ TEST_F(Export, PlainTextKeepsColumnsAndEndsPagesWithFormFeed) {
     EXPECT_EQ(lines[0].indexOf("Описание"), lines[1].indexOf("Весы"));
     EXPECT_EQ(lines[0].indexOf("Вес, кг"), lines[1].indexOf("1234.5"));
     EXPECT_TRUE(pages[1].contains("Лист 2"));
+}
+
+TEST_F(Export, PlainTextKeepsEveryLineOfAText) {
+    ReportDefinition d;
+    ReportPage p;
+    p.bands = {
+        MakeBand(BandKind::ReportTitle, 20,
+                 {Text(0, 0, 60, 20, "Сменный отчет\nЛиния 1"), Text(80, 0, 40, 8, "Смена 2")})};
+    d.pages = {p};
+    NumberIds(d);
+    const QString path = dir_.filePath("title.txt");
+    ExportReport(Report(d).prepare(), ExportFormat::Text, path);
+    const QStringList lines = QString::fromUtf8(bytes(path)).split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[0].trimmed().startsWith("Сменный отчет ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("Смена 2")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].trimmed(), "Линия 1");
+    EXPECT_EQ(lines[1].indexOf("Линия"), lines[0].indexOf("Сменный"));
 }
 
 TEST_F(Export, FormatsFollowTheExtensionAndUnwritablePathsFail) {

@@ -132,6 +132,55 @@ print(repr(modules), repr(total), ';'.join(sorted(formats)))
     EXPECT_EQ(read[2], "#,##0.000");
 }
 
+// Each demo report exported as a plant economist opens it: one table, every total under its
+// column header, read back by openpyxl and Python's csv.
+struct DemoExport {
+    const char *name;
+    QStringList params;
+    const char *extension;
+};
+
+class DemoReportExport : public ReportCommand, public testing::WithParamInterface<DemoExport> {};
+
+TEST_P(DemoReportExport, PutsEachTotalUnderItsColumnHeader) {
+    const DemoExport &e = GetParam();
+    const QString file = out.filePath(QStringLiteral("demo.") + e.extension);
+    QStringList args{"--name", QString::fromUtf8(e.name), "--out", file};
+    for (const QString &p : e.params)
+        args << "--param" << p;
+    const CommandRun run = gravoltctl(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // The system's interpreter, where Debian's python3-openpyxl lives.
+    QProcess p;
+    p.start(QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString("python3"),
+            {TOTALS_READER, file});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    if (p.exitCode() == 2)
+        GTEST_SKIP() << "python3-openpyxl missing";
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "ok")
+        << p.readAllStandardError().toStdString();
+}
+
+std::vector<DemoExport> demoExports() {
+    const DemoExport reports[] = {
+        {"Демо\\Сменный отчет по модулям", {"DT=20250215", "SMENA=1"}, ""},
+        {"Демо\\Месячный отчет по продуктам", {"MONTH=202502"}, ""},
+        {"Демо\\Смены модулей за период", {"DT1=2025.02.10", "DT2=2025.02.11"}, ""},
+    };
+    std::vector<DemoExport> all;
+    for (const DemoExport &r : reports)
+        for (const char *extension : {"xlsx", "csv"})
+            all.push_back({r.name, r.params, extension});
+    return all;
+}
+
+std::string demoExportName(const testing::TestParamInfo<DemoExport> &info) {
+    static const char *const names[] = {"Shift", "Monthly", "ModuleShifts"};
+    return std::string(names[info.index / 2]) + "_" + info.param.extension;
+}
+
+INSTANTIATE_TEST_SUITE_P(, DemoReportExport, testing::ValuesIn(demoExports()), demoExportName);
+
 TEST_F(ReportCommand, FailuresExitWithOneAndWriteNothing) {
     const QString target = out.filePath("never.csv");
     const int broken =

@@ -92,17 +92,19 @@ TEST(TrendCsv, OneLinePerPointWithTheSeriesName) {
     b.y = {1e-7};
     const QByteArray csv = FormatTrendCsv({{"Весы №1", &a}, {"Линия; \"2\"", &b}}, false);
     EXPECT_EQ(QString::fromUtf8(csv), QString::fromUtf8("\xEF\xBB\xBF"
-                                                        "Весы №1;2025.03.02 08:00:00;12.5\r\n"
-                                                        "Весы №1;2025.03.02 08:10:00;-3\r\n"
-                                                        "\"Линия; \"\"2\"\"\";2025.03.02 09:00:00;"
-                                                        "1E-7\r\n"));
+                                                        "Серия;Время;Значение\r\n"
+                                                        "Весы №1;02.03.2025 08:00:00;12,5\r\n"
+                                                        "Весы №1;02.03.2025 08:10:00;-3\r\n"
+                                                        "\"Линия; \"\"2\"\"\";02.03.2025 09:00:00;"
+                                                        "1e-07\r\n"));
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     // Values of a date-time axis are written as moments.
     TrendSeriesPoints t;
     t.x = {ms(8, 0)};
     t.y = {ms(9, 30)};
     EXPECT_EQ(FormatTrendCsv({{"t", &t}}, true),
-              QByteArray("\xEF\xBB\xBFt;2025.03.02 08:00:00;2025.03.02 09:30:00\r\n"));
+              QByteArray("\xEF\xBB\xBF"
+                         "Серия;Время;Значение\r\nt;02.03.2025 08:00:00;02.03.2025 09:30:00\r\n"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "base/CsvText.h"
 #include "base/WholeFile.h"
 #include "reports/engine/ExportFilters.h"
 #include "reports/engine/SpreadsheetCells.h"
@@ -5,24 +6,15 @@
 
 namespace report {
 
-namespace {
-
-QString csvField(const QString &text) {
-    if (!text.contains(';') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
-        return text;
-    return '"' + QString(text).replace('"', QLatin1String("\"\"")) + '"';
-}
-
-} // namespace
-
 // One line per table row, ";" between cells, quotes where a cell needs them, numbers and dates
-// in one plain form; UTF-8 with a byte order mark, so spreadsheets read the Cyrillic texts right.
+// as a Russian spreadsheet reads them; UTF-8 with a byte order mark, so spreadsheets read the
+// Cyrillic texts right.
 void ExportCsv(const PreparedReport &report, const QString &path) {
     QString out;
     for (const auto &row : BuildTableGrid(report).rows) {
         QStringList cells;
         for (const GridCell &cell : row)
-            cells << csvField(CsvCellText(cell));
+            cells << CsvField(CsvCellText(cell));
         out += cells.join(';') + "\r\n";
     }
     WriteWholeFile(path, "\xEF\xBB\xBF" + out.toUtf8());

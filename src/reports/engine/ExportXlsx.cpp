@@ -1,5 +1,5 @@
 #include "reports/engine/ExportFilters.h"
-#include "reports/engine/TableGrid.h"
+#include "reports/engine/SpreadsheetCells.h"
 
 #include "base/Errors.h"
 #include "base/WholeFile.h"
@@ -13,6 +13,10 @@
 namespace report {
 
 namespace {
+
+// A column width of one character is the width of a digit of the default font: 7 pixels at
+// 96 dots an inch.
+constexpr double MmPerCharacter = 7 * 25.4 / 96;
 
 // One workbook format per spreadsheet number or date format, made when first needed.
 class CellFormats {
@@ -43,9 +47,12 @@ void writeWorkbook(const PreparedReport &report, const QString &path) {
         throw FileError(QStringLiteral("Cannot write %1").arg(path));
     lxw_worksheet *sheet = workbook_add_worksheet(book, "Отчет");
     const TableGrid grid = BuildTableGrid(report);
+    for (int c = 0; c < grid.columnCount(); ++c)
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
+                             grid.columnWidths[size_t(c)] / MmPerCharacter, nullptr);
     CellFormats formats(book);
     for (size_t r = 0; r < grid.rows.size(); ++r)
-        for (int c = 0; c < grid.columnCount; ++c) {
+        for (int c = 0; c < grid.columnCount(); ++c) {
             const GridCell &cell = grid.rows[r][size_t(c)];
             if (cell.text.isEmpty())
                 continue;
@@ -53,7 +60,10 @@ void writeWorkbook(const PreparedReport &report, const QString &path) {
             const auto col = lxw_col_t(c);
             // Spreadsheets count days from 30.12.1899 too, so a date-time is its day count
             // shown in a date format.
-            if (cell.value.kind != CellValue::Kind::None)
+            if (cell.value.kind == CellValue::Kind::Number)
+                worksheet_write_number(sheet, row, col, ShownNumber(cell.value),
+                                       formats(cell.value.format));
+            else if (cell.value.kind == CellValue::Kind::DateTime)
                 worksheet_write_number(sheet, row, col, cell.value.number,
                                        formats(cell.value.format));
             else

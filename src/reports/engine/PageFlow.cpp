@@ -24,7 +24,7 @@ void PageFlow::placeHeader() {
         return;
     if (auto header = hooks_.pageHeader()) {
         y_ += header->height;
-        put(std::move(*header), y_ - header->height);
+        put(std::move(*header), y_ - header->height, PageBand::Header);
     }
     contentTop_ = y_;
 }
@@ -39,7 +39,7 @@ void PageFlow::closePage() {
     if (!hooks_.pageFooter)
         return;
     if (auto footer = hooks_.pageFooter())
-        put(std::move(*footer), contentBottom());
+        put(std::move(*footer), contentBottom(), PageBand::Footer);
 }
 
 void PageFlow::finish() { closePage(); }
@@ -49,10 +49,11 @@ void PageFlow::breakPage() {
         newPage();
 }
 
-void PageFlow::put(LaidBand &&band, double y) {
+void PageFlow::put(LaidBand &&band, double y, PageBand from) {
     auto &objects = out_.pages.back().objects;
     for (PreparedObject &o : band.objects) {
         o.rect.translate(0, y);
+        o.pageBand = from;
         objects.push_back(std::move(o));
     }
     band.objects.clear();

@@ -45,7 +45,7 @@ class PageFlow {
   private:
     void newPage();
     void closePage();
-    void put(LaidBand &&band, double y);
+    void put(LaidBand &&band, double y, PageBand from = PageBand::Body);
     double free() const { return contentBottom() - y_; }
     double contentBottom() const { return bottom_ - footerHeight_; }
     // The part of `band` below `at`, removed from `band`; texts are cut between lines.

@@ -58,6 +58,17 @@ class PreparedReader {
         return v;
     }
 
+    static PageBand readPageBand(const Attributes &a) {
+        const QString band = a.text("pageband");
+        if (band.isEmpty())
+            return PageBand::Body;
+        if (band == u"header")
+            return PageBand::Header;
+        if (band != u"footer")
+            a.fail(QStringLiteral("unknown page band \"%1\"").arg(band));
+        return PageBand::Footer;
+    }
+
     void readPage(const Attributes &a) {
         PreparedPage page;
         page.size = QSizeF(a.number("width", 210), a.number("height", 297));
@@ -72,6 +83,7 @@ class PreparedReader {
             o.style = oa.integer("style", 0);
             o.picture = oa.integer("image", -1);
             o.value = readValue(oa);
+            o.pageBand = readPageBand(oa);
             if (o.style < 0 || size_t(o.style) >= std::max<size_t>(out_.styles.size(), 1) ||
                 o.picture >= int(out_.pictures.size()))
                 oa.fail(QStringLiteral("reference to a style or image that is not there"));
@@ -112,6 +124,10 @@ QByteArray SavePrepared(const PreparedReport &report) {
                 xml.writeAttribute("style", QString::number(o.style));
             if (o.picture >= 0)
                 xml.writeAttribute("image", QString::number(o.picture));
+            if (o.pageBand != PageBand::Body)
+                xml.writeAttribute("pageband", o.pageBand == PageBand::Header
+                                                   ? QStringLiteral("header")
+                                                   : QStringLiteral("footer"));
             if (o.value.kind != CellValue::Kind::None) {
                 xml.writeAttribute("valuekind", o.value.kind == CellValue::Kind::Number
                                                     ? QStringLiteral("number")

@@ -57,8 +57,13 @@ struct CellValue {
     bool operator==(const CellValue &) const = default;
 };
 
+// Where on its page an object came from: the page header and footer repeat on every page, so a
+// continuous table (the spreadsheet exports) leaves them out.
+enum class PageBand : quint8 { Body, Header, Footer };
+
 struct PreparedObject {
     ObjectKind kind = ObjectKind::Text;
+    PageBand pageBand = PageBand::Body;
     QRectF rect;
     QString text;
     CellValue value;

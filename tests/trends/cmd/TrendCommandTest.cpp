@@ -46,8 +46,9 @@ TEST_F(TrendCommand, DrawsPicturesAndWritesPoints) {
     }
     QFile csv(programFile("line1.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(csv.readLine().startsWith("\xEF\xBB\xBF"
-                                          "Дозатор компонентов;2025.03.02 17:50:00;"));
+    EXPECT_EQ(csv.readLine(), "\xEF\xBB\xBF"
+                              "Серия;Время;Значение\r\n");
+    EXPECT_TRUE(csv.readLine().startsWith("Дозатор компонентов;02.03.2025 17:50:00;"));
 }
 
 TEST_F(TrendCommand, AFailingSeriesIsLoggedAndTheOthersDrawn) {

@@ -272,7 +272,9 @@ TEST_F(TrendView, ExportWritesPicturesAndPointsAndPrintGoesToThePrinter) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_GT(file.size(), 100);
         if (QLatin1String(ext) == QLatin1String("csv")) {
-            EXPECT_TRUE(file.readLine().startsWith("\xEF\xBB\xBFgood;2025.03.02 00:00:00;"));
+            EXPECT_EQ(file.readLine(), "\xEF\xBB\xBF"
+                                       "Серия;Время;Значение\r\n");
+            EXPECT_TRUE(file.readLine().startsWith("good;02.03.2025 00:00:00;"));
         }
     }
     const QString printed = programFile("printed.pdf");
