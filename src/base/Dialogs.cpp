@@ -1,5 +1,6 @@
 #include "base/Dialogs.h"
 
+#include "base/Errors.h"
 #include "base/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,8 @@ Dialogs &Dialogs::instance() {
 void Dialogs::install(std::unique_ptr<Dialogs> dialogs) { installed() = std::move(dialogs); }
 
 void Dialogs::error(const QString &text) { instance().message(text, Kind::Error, Ok); }
+
+void Dialogs::error(const QString &text, const Error &cause) { error(text + u'\n' + cause.text()); }
 
 void Dialogs::warning(const QString &text) { instance().message(text, Kind::Warning, Ok); }
 
