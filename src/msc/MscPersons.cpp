@@ -79,7 +79,8 @@ bool BindCard(TdmMsc &msc, int cardId, int personId) {
 bool RemoveUnboundCards(TdmMsc &msc) {
     return msc
         .Execute(QStringLiteral("UPDATE %1 SET deleted = 1 WHERE person_id IS NULL AND deleted = 0")
-                     .arg(msc.Table(QStringLiteral("card"))))
+                     .arg(msc.Table(QStringLiteral("card"))),
+                 {}, kMscDeleteFailure)
         .has_value();
 }
 
