@@ -127,10 +127,12 @@ void TwndMscPersonal::editPerson(QTreeWidgetItem *item) {
 void TwndMscPersonal::btDelPersonClick() {
     QTreeWidgetItem *item = lvPersons->currentItem();
     const int id = RowId(item);
-    if (id <= 0 ||
-        !AskOkCancel(QStringLiteral("Удалить сотрудника ") + Quoted(CellOf(item, 0)) + u'?'))
+    if (id <= 0)
         return;
-    if (main_.dmMsc().DeleteById(QStringLiteral("person"), id))
+    TdmMsc &msc = main_.dmMsc();
+    if (!AskOkCancel(DeletePersonQuestion(CellOf(item, 0), HeldCardCount(msc, id))))
+        return;
+    if (DeletePerson(msc, id, QDateTime::currentDateTime()))
         DeleteSelectedRow(lvPersons); // the card list follows the new selection
 }
 
