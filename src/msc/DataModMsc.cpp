@@ -1,6 +1,7 @@
 #include "msc/DataModMsc.h"
 
 #include "base/Dialogs.h"
+#include "db/ColumnLengths.h"
 #include "db/DataMod.h"
 #include "db/Fb.h"
 #include "db/TransactionParams.h"
@@ -91,6 +92,11 @@ fb::Transaction &TdmMsc::WriteTransaction() {
 }
 
 bool TdmMsc::TableExists(const QString &name) { return database_ && database_->tableExists(name); }
+
+QHash<QString, int> TdmMsc::TextLengths(const QString &table) {
+    return database_ ? TextColumnLengths(*database_, Table(checkedName(table)))
+                     : QHash<QString, int>{};
+}
 
 bool TdmMsc::Read(const QString &sql, const QVariantList &params,
                   const std::function<bool(fb::Statement &)> &onRow) {

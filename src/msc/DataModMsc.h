@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -47,6 +48,10 @@ class TdmMsc {
     fb::Transaction &WriteTransaction();
 
     bool TableExists(const QString &name);
+    // The most characters each text column of "<prefix>_<table>" holds, by upper-case name, as
+    // the maintenance database declares it (the archiving side owns the tables); empty when not
+    // connected.
+    QHash<QString, int> TextLengths(const QString &table);
     // The first column of the first row of "SELECT expression FROM <prefix>_table WHERE
     // condition", in a read transaction of its own; nothing when there is no row or the
     // statement fails (silently).

@@ -37,7 +37,7 @@ bool SaveTrendDraft(TrendDraft &draft) {
         return true;
     } catch (const Error &e) {
         LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка записи свойств тренда!"));
+        Dialogs::error(QStringLiteral("Ошибка записи свойств тренда!"), e);
         return false;
     }
 }

@@ -15,8 +15,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
 const QString kPersonClash = QStringLiteral("Сотрудник с таким ФИО уже существует");
+
+int personNameLength(TdmMsc &msc) {
+    return msc.TextLengths(QStringLiteral("person")).value(QStringLiteral("NAME"));
 }
+
+} // namespace
 
 TwndMscPersonal::TwndMscPersonal(TwndMainMsc &main, QWidget *parent) : MscPage(main, parent) {
     groups = new MscGroupList(main, QStringLiteral("person"),
@@ -97,7 +103,7 @@ void TwndMscPersonal::btAddPersonClick() {
     TdmMsc &msc = main_.dmMsc();
     const auto name =
         AskFreeName(QStringLiteral("Добавление сотрудника"), QStringLiteral("ФИО сотрудника"),
-                    QStringLiteral("Новый сотрудник"), kPersonClash,
+                    QStringLiteral("Новый сотрудник"), personNameLength(msc), kPersonClash,
                     [&](const QString &typed) { return PersonNameFree(msc, typed); });
     if (!name)
         return;
@@ -118,7 +124,7 @@ void TwndMscPersonal::editPerson(QTreeWidgetItem *item) {
     TdmMsc &msc = main_.dmMsc();
     const auto name =
         AskFreeName(QStringLiteral("Редактирование сотрудника"), QStringLiteral("ФИО сотрудника"),
-                    CellOf(item, 0), kPersonClash,
+                    CellOf(item, 0), personNameLength(msc), kPersonClash,
                     [&](const QString &typed) { return PersonNameFree(msc, typed, id); });
     if (name && msc.UpdateById(QStringLiteral("person"), id, {{QStringLiteral("name"), *name}}))
         item->setText(0, QLatin1String(kCellIndent) + *name);
@@ -155,6 +161,7 @@ void TwndMscPersonal::btNewCardClick() {
     const auto code =
         AskFreeName(QStringLiteral("Создание карты"), QStringLiteral("Идентификационный номер"),
                     QStringLiteral("Новая карта"),
+                    msc.TextLengths(QStringLiteral("card")).value(QStringLiteral("CODE")),
                     QStringLiteral("Карта с таким идентификационным номером уже существует"),
                     [&](const QString &typed) { return CardCodeFree(msc, typed); });
     if (!code)
