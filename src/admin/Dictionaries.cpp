@@ -193,7 +193,9 @@ bool TestExtraDatabaseConnection(Tdm &dm, const QString &alias, const QString &d
         db.attach(params);
         db.detach();
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(QStringLiteral("Соединение с базой данных ") + alias +
+                           QStringLiteral(" не выполнено!"),
+                       e);
         return false;
     }
     Dialogs::info(QStringLiteral("Соединение с базой данных ") + alias +

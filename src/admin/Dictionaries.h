@@ -72,6 +72,6 @@ class ExtraDatabasesModel : public DataSetModel {
 };
 
 // "Тест подключения": connects to the row's database name as stored, with the main
-// connection's parameters, and reports the outcome. False when nothing was tried (no name) or
-// the connection failed.
+// connection's parameters, and reports the outcome (a failure with the driver's cause beneath).
+// False when nothing was tried (no name) or the connection failed.
 bool TestExtraDatabaseConnection(Tdm &dm, const QString &alias, const QString &dbName);

@@ -159,7 +159,7 @@ void TwndMscSettings::btSaveClick() {
         s.Write(main_.iniPath());
         main_.HubClient().SaveSettings(main_.iniPath(), QLatin1String(kMscHubSection));
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(QStringLiteral("Ошибка записи файла настроек: ") + e.text());
         return;
     }
     lbReconnect->setVisible(reconnect_);
