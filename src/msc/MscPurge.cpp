@@ -7,21 +7,26 @@
 
 namespace {
 
-// Tasks by their start: a task planned ahead was created long before it starts, and is no
-// old task.
-const QString kTaskCondition = QStringLiteral("dt_begin < ?");
-const QString kJournalCondition = QStringLiteral("dt < ?");
+// A purged table and the time that makes its rows old.
+struct Purged {
+    QString table;
+    QString column;
+    QString before() const { return column + QStringLiteral(" < ?"); }
+};
+
+// Tasks by their start: a task planned ahead was created long before it starts, and is no old
+// task.
+const Purged kTasks{QStringLiteral("task"), QStringLiteral("dt_begin")};
+const Purged kJournal{QStringLiteral("input"), QStringLiteral("dt")};
 
 QDateTime boundOf(const QDate &day) { return QDateTime(day, QTime(0, 0)); }
 
 // The midnights after the oldest row's day up to the bound, and the bound itself.
 QList<QDateTime> stepBounds(TdmMsc &msc, const QDateTime &bound) {
     QDateTime oldest;
-    for (const auto &[table, column] :
-         {std::pair{QStringLiteral("task"), QStringLiteral("dt_begin")},
-          std::pair{QStringLiteral("input"), QStringLiteral("dt")}}) {
-        const auto first = msc.SelectValue(table, QStringLiteral("min(") + column + u')',
-                                           column + QStringLiteral(" < ?"), {bound});
+    for (const Purged &p : {kTasks, kJournal}) {
+        const auto first =
+            msc.SelectValue(p.table, QStringLiteral("min(") + p.column + u')', p.before(), {bound});
         if (first && !first->isNull() && (!oldest.isValid() || first->toDateTime() < oldest))
             oldest = first->toDateTime();
     }
@@ -37,10 +42,10 @@ QList<QDateTime> stepBounds(TdmMsc &msc, const QDateTime &bound) {
 
 std::optional<PurgeCounts> CountPurge(TdmMsc &msc, const QDate &day) {
     const QDateTime bound = boundOf(day);
-    const auto tasks = msc.SelectValue(QStringLiteral("task"), QStringLiteral("count(*)"),
-                                       kTaskCondition, {bound});
-    const auto journal = msc.SelectValue(QStringLiteral("input"), QStringLiteral("count(*)"),
-                                         kJournalCondition, {bound});
+    const auto tasks =
+        msc.SelectValue(kTasks.table, QStringLiteral("count(*)"), kTasks.before(), {bound});
+    const auto journal =
+        msc.SelectValue(kJournal.table, QStringLiteral("count(*)"), kJournal.before(), {bound});
     if (!tasks || !journal)
         return std::nullopt;
     return PurgeCounts{tasks->toLongLong(), journal->toLongLong()};
@@ -55,10 +60,11 @@ QString PurgeQuestion(const PurgeCounts &counts) {
 bool RunPurge(TdmMsc &msc, const QDate &day, const PurgeCounts &announced,
               const std::function<void(const QString &)> &progress) {
     const QList<QDateTime> steps = stepBounds(msc, boundOf(day));
-    const QString tasks = QStringLiteral("DELETE FROM ") + msc.Table(QStringLiteral("task")) +
-                          QStringLiteral(" WHERE ") + kTaskCondition;
-    const QString journal = QStringLiteral("DELETE FROM ") + msc.Table(QStringLiteral("input")) +
-                            QStringLiteral(" WHERE ") + kJournalCondition;
+    auto deletion = [&msc](const Purged &p) {
+        return QStringLiteral("DELETE FROM ") + msc.Table(p.table) + QStringLiteral(" WHERE ") +
+               p.before();
+    };
+    const QString tasks = deletion(kTasks), journal = deletion(kJournal);
     bool changed = false;
     const bool done = msc.InTransaction(kMscDeleteFailure, [&] {
         PurgeCounts deleted;
