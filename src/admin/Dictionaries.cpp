@@ -167,16 +167,20 @@ bool ExtraDatabasesModel::setData(const QModelIndex &index, const QVariant &valu
     if (!isPassword(index) || role != Qt::EditRole)
         return DataSetModel::setData(index, value, role);
     const QString plain = value.toString();
-    if (!SecretFitsColumn(plain, PasswordColumnWidth)) {
+    if (!SecretFitsColumn(plain, dataSet().fieldLength(QStringLiteral("DBPASS")))) {
         Dialogs::warning(QStringLiteral("Пароль слишком длинный!"));
         return false;
     }
     try {
         return DataSetModel::setData(index, ProtectSecret(plain), role);
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(kDictionaryWriteError, e);
         return false;
     }
+}
+
+int ExtraDatabasesModel::textLength(int index) const {
+    return column(index).field == QLatin1String("DBPASS") ? 0 : DataSetModel::textLength(index);
 }
 
 bool TestExtraDatabaseConnection(Tdm &dm, const QString &alias, const QString &dbName) {
@@ -189,7 +193,9 @@ bool TestExtraDatabaseConnection(Tdm &dm, const QString &alias, const QString &d
         db.attach(params);
         db.detach();
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(QStringLiteral("Соединение с базой данных ") + alias +
+                           QStringLiteral(" не выполнено!"),
+                       e);
         return false;
     }
     Dialogs::info(QStringLiteral("Соединение с базой данных ") + alias +

@@ -33,6 +33,9 @@ struct DictionarySpec {
     std::function<void()> afterClose;
 };
 
+// What a dictionary window says when the database refuses a row; the cause goes beneath.
+inline const QString kDictionaryWriteError = QStringLiteral("Ошибка записи в справочник!");
+
 // The window caption, data set, key and grid columns of a dictionary. The module assignment
 // shows the brigade column only with right 13 and the product column only with right 14.
 DictionarySpec DictionarySpecOf(Dictionary dictionary, Tdm &dm);
@@ -57,17 +60,18 @@ class ExtraDatabasesModel : public DataSetModel {
   public:
     ExtraDatabasesModel(DataSet &set, QList<DataSetColumn> columns, QObject *parent = nullptr);
 
-    static constexpr int PasswordColumnWidth = 64;
     static QString mask() { return QStringLiteral("********"); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The password is stored protected, longer than typed: setData checks what fits.
+    int textLength(int column) const override;
 
   private:
     bool isPassword(const QModelIndex &index) const;
 };
 
 // "Тест подключения": connects to the row's database name as stored, with the main
-// connection's parameters, and reports the outcome. False when nothing was tried (no name) or
-// the connection failed.
+// connection's parameters, and reports the outcome (a failure with the driver's cause beneath).
+// False when nothing was tried (no name) or the connection failed.
 bool TestExtraDatabaseConnection(Tdm &dm, const QString &alias, const QString &dbName);

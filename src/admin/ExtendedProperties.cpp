@@ -102,8 +102,8 @@ bool SaveExtendedProperties(ModPropPlugin &plugin, fb::Database &db) {
         if (!write.trimmed().isEmpty()) {
             try {
                 runWrite(db, write);
-            } catch (const Error &) {
-                Dialogs::error(QString::fromUtf8(WriteError));
+            } catch (const Error &e) {
+                Dialogs::error(QString::fromUtf8(WriteError), e);
                 return false;
             }
         }

@@ -175,10 +175,10 @@ bool SaveModule(fb::Database &db, ModuleRecord &r, ModPropPlugin *plugin, bool h
         if (hasIdleTable)
             run(QStringLiteral("UPDATE MODULES SET TIMEIDLE=? WHERE IDM=%1").arg(r.id),
                 {r.timeIdle});
-    } catch (const Error &) {
+    } catch (const Error &e) {
         const QString message = QStringLiteral("Ошибка записи свойств модуля!");
         LogError(message + ' ' + sql);
-        Dialogs::error(message);
+        Dialogs::error(message, e);
         return false;
     }
     return true;

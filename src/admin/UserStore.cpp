@@ -247,8 +247,8 @@ bool SaveUser(fb::Database &db, UserEdit &edit) {
                     edit.trends.leafIds(true), edit.trends.leafIds(false));
         scope.commit();
         edit.id = id;
-    } catch (const Error &) {
-        Dialogs::error(QStringLiteral("Ошибка записи информации о пользователе!"));
+    } catch (const Error &e) {
+        Dialogs::error(QStringLiteral("Ошибка записи информации о пользователе!"), e);
         return false;
     }
     return true;
@@ -266,8 +266,8 @@ bool DeleteUser(fb::Database &db, int id) {
         fb::TransactionScope scope(trn);
         Execute(trn, QStringLiteral("DELETE FROM USERS WHERE IDUSER=%1").arg(id));
         scope.commit();
-    } catch (const Error &) {
-        Dialogs::error(QStringLiteral("Ошибка удаления пользователя!"));
+    } catch (const Error &e) {
+        Dialogs::error(QStringLiteral("Ошибка удаления пользователя!"), e);
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "base/Dialogs.h"
 
-#include "base/ErrorLog.h"
+#include "base/Errors.h"
 #include "base/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -27,10 +27,7 @@ void Dialogs::install(std::unique_ptr<Dialogs> dialogs) { installed() = std::mov
 
 void Dialogs::error(const QString &text) { instance().message(text, Kind::Error, Ok); }
 
-void Dialogs::failed(const QString &text, const QString &cause) {
-    LogError(cause);
-    error(text + u'\n' + cause);
-}
+void Dialogs::error(const QString &text, const Error &cause) { error(text + u'\n' + cause.text()); }
 
 void Dialogs::warning(const QString &text) { instance().message(text, Kind::Warning, Ok); }
 

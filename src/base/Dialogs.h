@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+class Error;
+
 // Message, input and file boxes as a replaceable service: the application installs the windowed
 // implementation, tests install a scripted one, headless tools keep the default that answers
 // every box with its default and writes messages to stderr.
@@ -46,9 +48,10 @@ class Dialogs {
     virtual ~Dialogs();
 
     virtual int message(const QString &text, Kind kind, int buttons) = 0;
-    // nullopt when cancelled.
+    // nullopt when cancelled. maxLength > 0: no more characters can be typed (the column the
+    // text goes to holds no more).
     virtual std::optional<QString> input(const QString &caption, const QString &prompt,
-                                         const QString &value) = 0;
+                                         const QString &value, int maxLength = 0) = 0;
     // Each returns an empty text when cancelled.
     virtual QString openFileName(const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
@@ -61,8 +64,8 @@ class Dialogs {
     static void install(std::unique_ptr<Dialogs> dialogs);
 
     static void error(const QString &text); // Error box, OK
-    // Error box with the cause beneath the text; the cause also goes to error.log.
-    static void failed(const QString &text, const QString &cause);
+    // A failed database or file operation: the caller's own message, its cause beneath.
+    static void error(const QString &text, const Error &cause);
     static void warning(const QString &text); // Warning box, OK
     static void info(const QString &text);    // Information box, OK
     static void show(const QString &text);    // Plain box, OK

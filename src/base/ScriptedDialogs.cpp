@@ -15,9 +15,12 @@ int ScriptedDialogs::message(const QString &text, Kind kind, int buttons) {
 }
 
 std::optional<QString> ScriptedDialogs::input(const QString &caption, const QString &prompt,
-                                              const QString &value) {
-    records.append({Call::Input, Kind::Custom, prompt, 0, caption, value, {}});
-    return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
+                                              const QString &value, int maxLength) {
+    records.append({Call::Input, Kind::Custom, prompt, 0, caption, value, {}, maxLength});
+    std::optional<QString> answer = inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();
+    if (answer && maxLength > 0)
+        answer->truncate(maxLength);
+    return answer;
 }
 
 QString ScriptedDialogs::openFileName(const QString &caption, const QString &dir,

@@ -24,14 +24,16 @@ class ScriptedDialogs : public Dialogs {
         QString caption;          // input and file boxes
         QString value;            // input initial value, or the file boxes' folder
         QString filter;           // file boxes
+        int maxLength = 0;        // input boxes
     };
 
     // echoToStderr: also print every message (the headless default service does).
     explicit ScriptedDialogs(bool echoToStderr = false);
 
     int message(const QString &text, Kind kind, int buttons) override;
+    // An answer longer than maxLength is cut, as the box's line edit takes no more.
     std::optional<QString> input(const QString &caption, const QString &prompt,
-                                 const QString &value) override;
+                                 const QString &value, int maxLength = 0) override;
     QString openFileName(const QString &caption, const QString &dir,
                          const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &dir,

@@ -74,8 +74,11 @@ void DataSet::load() {
     bind(st, nullptr);
     st.execute();
     QStringList fields;
-    for (int i = 0; i < st.columnCount(); ++i)
+    QList<int> lengths;
+    for (int i = 0; i < st.columnCount(); ++i) {
         fields.append(st.columnName(i));
+        lengths.append(st.textLength(i));
+    }
     QList<DataSetRow> rows;
     while (st.fetch()) {
         QVariantList values;
@@ -87,8 +90,11 @@ void DataSet::load() {
     st.close();
     scope.commit();
     fields_ = fields;
+    lengths_ = lengths;
     rows_ = rows;
 }
+
+int DataSet::fieldLength(const QString &field) const { return lengths_.value(fieldIndex(field)); }
 
 void DataSet::open() {
     if (isOpen())

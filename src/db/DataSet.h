@@ -76,6 +76,9 @@ class DataSet : public QObject {
 
     const QStringList &fieldNames() const { return fields_; }
     int fieldIndex(const QString &field) const { return FieldIndex(fields_, field); }
+    // The most characters the field's text column holds, as the select describes it; 0 for
+    // other fields.
+    int fieldLength(const QString &field) const;
     int rowCount() const { return int(rows_.size()); }
     // The row as shown: the pending edit for the current row while editing.
     const DataSetRow &row(int index) const;
@@ -136,6 +139,7 @@ class DataSet : public QObject {
 
     State state_ = State::Inactive;
     QStringList fields_;
+    QList<int> lengths_; // of fields_
     QList<DataSetRow> rows_;
     int current_ = -1;
     DataSetRow pending_; // the row being edited or inserted

@@ -79,6 +79,12 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     return true;
 }
 
+int DataSetModel::textLength(int column) const {
+    if (column < 0 || column >= columns_.size() || lookup(column))
+        return 0;
+    return set_.fieldLength(columns_.at(column).field);
+}
+
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;

@@ -33,6 +33,9 @@ class DataSetModel : public QAbstractTableModel {
     const DataSetColumn &column(int index) const { return columns_.at(index); }
     // nullptr for a plain column; the list feeds a combo box editor.
     const LookupColumn *lookup(int column) const;
+    // The most characters a cell editor of the column takes: its field's column length for a
+    // plain column, 0 (no limit) otherwise.
+    virtual int textLength(int column) const;
     // The text the look-up list gives for key; empty when the list has no such key.
     static QString lookupText(const LookupColumn &lookup, const QVariant &key);
 

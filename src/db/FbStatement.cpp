@@ -501,6 +501,16 @@ int Statement::columnIndex(const QString &name) const {
     return -1;
 }
 
+int Statement::textLength(int i) const {
+    if (i < 0 || i >= columnCount())
+        return 0;
+    const Field &f = d->columns[size_t(i)];
+    if (f.type != SQL_TEXT && f.type != SQL_VARYING)
+        return 0;
+    // The connection's UTF-8 describes text at four bytes a character.
+    return int(f.charset == kCharsetUtf8 ? f.length / 4 : f.length);
+}
+
 bool Statement::isNull(int i) const {
     if (i < 0 || i >= columnCount())
         throw Error(QStringLiteral("Column index %1 is out of range").arg(i));

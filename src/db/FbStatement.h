@@ -54,6 +54,8 @@ class Statement {
     int columnCount() const;
     QString columnName(int i) const;            // alias, upper case
     int columnIndex(const QString &name) const; // -1 when missing; case-insensitive
+    // The most characters a CHAR or VARCHAR column holds, as described; 0 for other columns.
+    int textLength(int i) const;
     QVariant value(int i) const;
     QVariant value(const QString &name) const; // throws Error for an unknown column
     bool isNull(int i) const;

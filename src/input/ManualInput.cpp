@@ -139,8 +139,8 @@ bool ManualInput::saveShiftTotal() {
     bool ok = true;
     try {
         SaveShiftTotal(dm_.pFIBDb, {idm_, date_, *s, kgText_, countText_, session().CurrentUserId});
-    } catch (const Error &) {
-        Dialogs::error(kDataError);
+    } catch (const Error &e) {
+        Dialogs::error(kDataError, e);
         ok = false;
     }
     displayShiftTotal();
@@ -193,7 +193,7 @@ void ManualInput::createHourlyRows() {
             }
         } catch (const Error &e) {
             rows.cancel();
-            Dialogs::error(e.text());
+            Dialogs::error(kDataError, e);
         }
     }
     recomputeFromHourlyRows();
@@ -216,10 +216,20 @@ void ManualInput::deleteHourlyRows() {
                 rows.remove();
             }
         } catch (const Error &e) {
-            Dialogs::error(e.text());
+            Dialogs::error(kDataError, e);
         }
     }
     recomputeFromHourlyRows();
+}
+
+bool ManualInput::applyHourlyRow() {
+    try {
+        dm_.dtsDI.post();
+    } catch (const Error &e) {
+        Dialogs::error(kDataError, e);
+        return false;
+    }
+    return true;
 }
 
 void ManualInput::setEveryHour(double kg, int count) {
@@ -233,6 +243,6 @@ void ManualInput::setEveryHour(double kg, int count) {
         }
     } catch (const Error &e) {
         rows.cancel();
-        Dialogs::error(e.text());
+        Dialogs::error(kDataError, e);
     }
 }

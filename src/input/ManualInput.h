@@ -57,6 +57,8 @@ class ManualInput {
     void createHourlyRows();
     // "Удалить": asks, then deletes every hourly row shown and saves the zero total.
     void deleteHourlyRows();
+    // "Применить": posts the row being edited; false after an error was shown (the edit stays).
+    bool applyHourlyRow();
     // "Ввод данных": the same weight (kg) and count in every hourly row, each posted.
     void setEveryHour(double kg, int count);
     // The shift total from the hourly rows shown, saved as "Запись" does.

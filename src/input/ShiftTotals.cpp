@@ -1,12 +1,16 @@
 #include "input/ShiftTotals.h"
 
-#include "base/Errors.h"
 #include "base/expr/LooseNumber.h"
+#include "db/Fb.h"
+#include "db/TransactionParams.h"
+#include "db/TransactionScope.h"
 #include "input/StatPeriods.h"
 #include "input/StatWeights.h"
 #include "shifts/ShortStatements.h"
 
 namespace {
+
+const QString kWmulSql = QStringLiteral("SELECT WMUL FROM MODULES WHERE IDM=?");
 
 // One pass of the recomputation: which periods it sums and which it writes.
 struct TotalPass {
@@ -26,10 +30,10 @@ QString perHour(qint64 sum, double hours) {
     return QString::number(hours > 0 ? double(sum) / hours : 0.0, 'f', 3);
 }
 
-void recomputePass(fb::Database &db, int idm, const QDate &date, const TotalPass &pass) {
+void recomputePass(fb::Transaction &trn, int idm, const QDate &date, const TotalPass &pass) {
     const PeriodRange range = pass.summed(date);
-    const QVariantList sums = ReadFirstRow(
-        db,
+    const QVariantList sums = ReadFirstRowIn(
+        trn,
         QStringLiteral("SELECT SUM(WES), SUM(WNUM), MIN(DTBEG), MAX(DTEND), COUNT(*) FROM STAT "
                        "WHERE IDM=? AND PERIOD>=? AND PERIOD<=?"),
         {idm, range.first, range.last});
@@ -48,27 +52,24 @@ void recomputePass(fb::Database &db, int idm, const QDate &date, const TotalPass
     const QVariantList values = {
         dtBeg, dtEnd, wes, 0, 0, wnum, 0, 0, perHour(wes, hours), perHour(wnum, hours)};
 
-    ExecuteOwn(db,
-               QStringLiteral("UPDATE STAT SET DTBEG=?, DTEND=?, WES=?, SWBEG=?, SWEND=?, WNUM=?, "
-                              "WNBEG=?, WNEND=?, OUTWES=?, OUTNUM=? WHERE IDM=? AND PERIOD=?"),
-               values + QVariantList{idm, period});
-    const QVariantList count = ReadFirstRow(
-        db, QStringLiteral("SELECT COUNT(*) FROM STAT WHERE IDM=? AND PERIOD=?"), {idm, period});
-    if (count.value(0).toLongLong() != 0)
+    const qint64 updated = ExecuteIn(
+        trn,
+        QStringLiteral("UPDATE STAT SET DTBEG=?, DTEND=?, WES=?, SWBEG=?, SWEND=?, WNUM=?, "
+                       "WNBEG=?, WNEND=?, OUTWES=?, OUTNUM=? WHERE IDM=? AND PERIOD=?"),
+        values + QVariantList{idm, period});
+    if (updated != 0)
         return;
-    ExecuteOwn(db,
-               QStringLiteral("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, SWBEG, "
-                              "SWEND, WNUM, WNBEG, WNEND, OUTWES, OUTNUM) "
-                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               QVariantList{idm, pass.perType, period} + values);
+    ExecuteIn(trn,
+              QStringLiteral("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, SWBEG, "
+                             "SWEND, WNUM, WNBEG, WNEND, OUTWES, OUTNUM) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              QVariantList{idm, pass.perType, period} + values);
 }
 
 } // namespace
 
 double ModuleWmul(fb::Database &db, int idm) {
-    return ReadFirstRow(db, QStringLiteral("SELECT WMUL FROM MODULES WHERE IDM=?"), {idm})
-        .value(0)
-        .toDouble();
+    return ReadFirstRow(db, kWmulSql, {idm}).value(0).toDouble();
 }
 
 std::optional<StoredTotal> ReadShiftTotal(fb::Database &db, int idm, qint64 period) {
@@ -80,48 +81,46 @@ std::optional<StoredTotal> ReadShiftTotal(fb::Database &db, int idm, qint64 peri
 }
 
 SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry) {
+    // One unit: a total written without its audit row, or day rows that no longer sum the
+    // shifts, would be worse than no save at all.
+    fb::Transaction trn(db, trnparams::writeConcurrency());
+    fb::TransactionScope scope(trn);
     SavedShiftTotal saved;
-    saved.wes = KgTextToStored(entry.kgText, ModuleWmul(db, entry.idm));
+    saved.wes = KgTextToStored(entry.kgText,
+                               ReadFirstRowIn(trn, kWmulSql, {entry.idm}).value(0).toDouble());
     saved.wnum = ReadWholeNumber(entry.countText);
     saved.period = ShiftPeriod(entry.date, entry.shift.number);
     saved.perType = ShiftPerType(entry.shift.number);
     const ShiftMoments bounds = ShiftBounds(entry.date, entry.shift.timeBeg, entry.shift.timeEnd);
     const QVariantList key = {entry.idm, saved.period};
 
-    const QVariantList old = ReadFirstRow(
-        db, QStringLiteral("SELECT WES, WNUM FROM STAT WHERE IDM=? AND PERIOD=?"), key);
-    ExecuteOwn(db, QStringLiteral("UPDATE STAT SET WES=?, WNUM=? WHERE IDM=? AND PERIOD=?"),
-               QVariantList{saved.wes, saved.wnum} + key);
-    const QVariantList count =
-        ReadFirstRow(db, QStringLiteral("SELECT COUNT(*) FROM STAT WHERE IDM=? AND PERIOD=?"), key);
-    saved.inserted = count.value(0).toLongLong() == 0;
+    const QVariantList old = ReadFirstRowIn(
+        trn, QStringLiteral("SELECT WES, WNUM FROM STAT WHERE IDM=? AND PERIOD=?"), key);
+    saved.inserted =
+        ExecuteIn(trn, QStringLiteral("UPDATE STAT SET WES=?, WNUM=? WHERE IDM=? AND PERIOD=?"),
+                  QVariantList{saved.wes, saved.wnum} + key) == 0;
     if (saved.inserted)
-        ExecuteOwn(
-            db,
-            QStringLiteral("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, WNUM) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {entry.idm, saved.perType, saved.period, bounds.begin, bounds.end, saved.wes,
-             saved.wnum});
+        ExecuteIn(trn,
+                  QStringLiteral("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, WNUM) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {entry.idm, saved.perType, saved.period, bounds.begin, bounds.end, saved.wes,
+                   saved.wnum});
 
     const QVariant oldWes = saved.inserted ? QVariant() : old.value(0);
     const QVariant oldWnum = saved.inserted ? QVariant() : old.value(1);
-    ExecuteOwn(
-        db,
+    ExecuteIn(
+        trn,
         QStringLiteral("INSERT INTO STATLOG (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES1, WES2, "
                        "WNUM1, WNUM2, DTREC, IDUSER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {entry.idm, saved.perType, saved.period, bounds.begin, bounds.end, oldWes, saved.wes,
          oldWnum, saved.wnum, QDateTime::currentDateTime(), entry.idUser});
 
-    RecomputePeriodTotals(db, entry.idm, entry.date);
+    RecomputePeriodTotals(trn, entry.idm, entry.date);
+    scope.commit();
     return saved;
 }
 
-void RecomputePeriodTotals(fb::Database &db, int idm, const QDate &date) {
-    for (const TotalPass &pass : kTotalPasses) {
-        try {
-            recomputePass(db, idm, date, pass);
-        } catch (const Error &) {
-            // A total that cannot be rebuilt stays as it was; the next pass still runs.
-        }
-    }
+void RecomputePeriodTotals(fb::Transaction &trn, int idm, const QDate &date) {
+    for (const TotalPass &pass : kTotalPasses)
+        recomputePass(trn, idm, date, pass);
 }

@@ -7,7 +7,8 @@
 
 namespace fb {
 class Database;
-}
+class Transaction;
+} // namespace fb
 
 // One shift of a module's schedule as manual input uses it (SMENAS).
 struct InputShift {
@@ -49,10 +50,10 @@ double ModuleWmul(fb::Database &db, int idm);
 std::optional<StoredTotal> ReadShiftTotal(fb::Database &db, int idm, qint64 period);
 
 // The shift total's save: updates or inserts the STAT row, writes the STATLOG audit row (old
-// values NULL for a new row) and recomputes the day, month and year totals. Each statement is
-// committed on its own, so a failure leaves the earlier steps written; it throws Error.
+// values NULL for a new row) and recomputes the day, month and year totals, all in one
+// transaction: they commit together or not at all. Throws Error, nothing written.
 SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry);
 
-// Rebuilds the day, month and year STAT rows of the module from the shorter periods of date.
-// A pass that fails is rolled back and skipped; the others still run.
-void RecomputePeriodTotals(fb::Database &db, int idm, const QDate &date);
+// Rebuilds the day, month and year STAT rows of the module from the shorter periods of date,
+// inside the caller's transaction. Throws Error.
+void RecomputePeriodTotals(fb::Transaction &trn, int idm, const QDate &date);

@@ -1,6 +1,7 @@
 #include "msc/DataModMsc.h"
 
 #include "base/Dialogs.h"
+#include "db/ColumnLengths.h"
 #include "db/DataMod.h"
 #include "db/Fb.h"
 #include "db/TransactionParams.h"
@@ -92,6 +93,11 @@ fb::Transaction &TdmMsc::WriteTransaction() {
 
 bool TdmMsc::TableExists(const QString &name) { return database_ && database_->tableExists(name); }
 
+QHash<QString, int> TdmMsc::TextLengths(const QString &table) {
+    return database_ ? TextColumnLengths(*database_, Table(checkedName(table)))
+                     : QHash<QString, int>{};
+}
+
 bool TdmMsc::Read(const QString &sql, const QVariantList &params,
                   const std::function<bool(fb::Statement &)> &onRow) {
     if (!read_)
@@ -171,7 +177,7 @@ int TdmMsc::InsertWithId(const QString &table, const MscFields &fields) {
     } catch (const Error &e) {
         if (owned) {
             trnWrite_->rollback();
-            Dialogs::error(e.text());
+            Dialogs::error(kMscInsertFailure, e);
         }
         return 0;
     }
@@ -206,19 +212,34 @@ bool TdmMsc::InsertLink(const QString &table, const QString &column1, const QStr
     }
 }
 
-std::optional<qint64> TdmMsc::Execute(const QString &sql, const QVariantList &params) {
+qint64 TdmMsc::Run(const QString &sql, const QVariantList &params) {
+    write_->prepare(sql);
+    bind(*write_, params);
+    write_->execute();
+    return write_->rowsAffected();
+}
+
+bool TdmMsc::InTransaction(const QString &failure, const std::function<bool()> &work) {
     try {
         fb::TransactionScope scope(WriteTransaction());
-        write_->prepare(sql);
-        bind(*write_, params);
-        write_->execute();
-        const qint64 rows = write_->rowsAffected();
+        if (!work())
+            return false;
         scope.commit();
-        return rows;
+        return true;
     } catch (const Error &e) {
-        Dialogs::error(e.text());
-        return std::nullopt;
+        Dialogs::error(failure, e);
+        return false;
     }
+}
+
+std::optional<qint64> TdmMsc::Execute(const QString &sql, const QVariantList &params,
+                                      const QString &failure) {
+    std::optional<qint64> rows;
+    InTransaction(failure, [&] {
+        rows = Run(sql, params);
+        return true;
+    });
+    return rows;
 }
 
 bool TdmMsc::UpdateById(const QString &table, int id, const MscFields &assignments) {
@@ -234,30 +255,19 @@ bool TdmMsc::UpdateById(const QString &table, int id, const MscFields &assignmen
         sql = QStringLiteral("UPDATE ") + checkedTable(table) + QStringLiteral(" SET ") +
               sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?");
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(kMscChangeFailure, e);
         return false;
     }
-    return change(sql, params);
+    return change(sql, params, kMscChangeFailure);
 }
 
 bool TdmMsc::DeleteById(const QString &table, int id) {
     try {
         return change(QStringLiteral("DELETE FROM ") + checkedTable(table) +
                           QStringLiteral(" WHERE id = ?"),
-                      {id});
+                      {id}, kMscDeleteFailure);
     } catch (const Error &e) {
-        Dialogs::error(e.text());
-        return false;
-    }
-}
-
-bool TdmMsc::DeleteBefore(const QString &table, const QString &column, const QDateTime &bound) {
-    try {
-        return change(QStringLiteral("DELETE FROM ") + checkedTable(table) +
-                          QStringLiteral(" WHERE ") + checkedName(column) + QStringLiteral(" < ?"),
-                      {bound});
-    } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(kMscDeleteFailure, e);
         return false;
     }
 }
@@ -269,9 +279,9 @@ bool TdmMsc::DeleteLink(const QString &table, const QString &column1, int id1,
                           QStringLiteral(" WHERE ") + checkedName(column1) +
                           QStringLiteral(" = ? AND ") + checkedName(column2) +
                           QStringLiteral(" = ?"),
-                      {id1, id2});
+                      {id1, id2}, kMscDeleteFailure);
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(kMscDeleteFailure, e);
         return false;
     }
 }

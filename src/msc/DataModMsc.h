@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -47,6 +48,10 @@ class TdmMsc {
     fb::Transaction &WriteTransaction();
 
     bool TableExists(const QString &name);
+    // The most characters each text column of "<prefix>_<table>" holds, by upper-case name, as
+    // the maintenance database declares it (the archiving side owns the tables); empty when not
+    // connected.
+    QHash<QString, int> TextLengths(const QString &table);
     // The first column of the first row of "SELECT expression FROM <prefix>_table WHERE
     // condition", in a read transaction of its own; nothing when there is no row or the
     // statement fails (silently).
@@ -61,14 +66,19 @@ class TdmMsc {
                     int second);
     bool UpdateById(const QString &table, int id, const MscFields &assignments);
     bool DeleteById(const QString &table, int id);
-    // Rows whose time `column` is before `bound`.
-    bool DeleteBefore(const QString &table, const QString &column, const QDateTime &bound);
     bool DeleteLink(const QString &table, const QString &column1, int id1, const QString &column2,
                     int id2);
     // Runs one change of the program's own text (table names from Table()) in a write
-    // transaction of its own; the rows it touched, or nothing when it failed (the error shown,
-    // rolled back).
-    std::optional<qint64> Execute(const QString &sql, const QVariantList &params = {});
+    // transaction of its own; the rows it touched, or nothing when it failed (rolled back,
+    // `failure` shown with the database's cause beneath).
+    std::optional<qint64> Execute(const QString &sql, const QVariantList &params,
+                                  const QString &failure);
+    // Runs `work` in the write transaction, started for it: committed when work returns true,
+    // rolled back when it returns false or a database error comes (`failure` shown with the
+    // cause beneath). True when committed.
+    bool InTransaction(const QString &failure, const std::function<bool()> &work);
+    // One change inside InTransaction's work: the rows it touched. Throws Error.
+    qint64 Run(const QString &sql, const QVariantList &params = {});
 
     // Runs a read query in the read transaction, handing over every row; false (silently,
     // rolled back) when it fails. What was handed over before the failure stays with the caller.
@@ -77,8 +87,8 @@ class TdmMsc {
               const std::function<bool(fb::Statement &)> &onRow);
 
   private:
-    bool change(const QString &sql, const QVariantList &params) {
-        return Execute(sql, params).has_value();
+    bool change(const QString &sql, const QVariantList &params, const QString &failure) {
+        return Execute(sql, params, failure).has_value();
     }
     QString checkedTable(const QString &table) const;
 
@@ -90,6 +100,11 @@ class TdmMsc {
     std::unique_ptr<fb::Transaction> trnWrite_;
     std::unique_ptr<fb::Statement> write_;
 };
+
+// The maintenance mode's own words for a write the database refused; its cause goes beneath.
+inline const QString kMscInsertFailure = QStringLiteral("Ошибка добавления записи!");
+inline const QString kMscChangeFailure = QStringLiteral("Ошибка изменения записи!");
+inline const QString kMscDeleteFailure = QStringLiteral("Ошибка удаления записи!");
 
 // True for a plain SQL identifier: a Latin letter, then Latin letters, digits, "_" or "$".
 bool IsPlainIdentifier(const QString &name);

@@ -76,24 +76,65 @@ bool BindCard(TdmMsc &msc, int cardId, int personId) {
                           {{QStringLiteral("person_id"), personId}});
 }
 
+namespace {
+
+// Cards of the unbound list: no owner, or an owner that was deleted.
+QString unboundCondition(const TdmMsc &msc) {
+    return QStringLiteral("c.deleted = 0 AND (c.person_id IS NULL OR NOT EXISTS (SELECT 1 FROM "
+                          "%1 p WHERE p.id = c.person_id))")
+        .arg(msc.Table(QStringLiteral("person")));
+}
+
+} // namespace
+
 bool RemoveUnboundCards(TdmMsc &msc) {
     return msc
-        .Execute(QStringLiteral("UPDATE %1 SET deleted = 1 WHERE person_id IS NULL AND deleted = 0")
-                     .arg(msc.Table(QStringLiteral("card"))))
+        .Execute(QStringLiteral("UPDATE %1 c SET c.deleted = 1 WHERE ")
+                         .arg(msc.Table(QStringLiteral("card"))) +
+                     unboundCondition(msc),
+                 {}, kMscDeleteFailure)
         .has_value();
 }
 
 QList<UnboundCard> ReadUnboundCards(TdmMsc &msc) {
     QList<UnboundCard> cards;
-    msc.Read(QStringLiteral("SELECT id, dt_create, code FROM %1 WHERE person_id IS NULL AND "
-                            "deleted = 0 ORDER BY dt_create DESC")
-                 .arg(msc.Table(QStringLiteral("card"))),
+    msc.Read(QStringLiteral("SELECT c.id, c.dt_create, c.code FROM %1 c WHERE ")
+                     .arg(msc.Table(QStringLiteral("card"))) +
+                 unboundCondition(msc) + QStringLiteral(" ORDER BY c.dt_create DESC"),
              {}, [&cards](fb::Statement &st) {
                  cards << UnboundCard{st.value(0).toInt(), st.value(1).toDateTime(),
                                       st.value(2).toString().trimmed()};
                  return true;
              });
     return cards;
+}
+
+int HeldCardCount(TdmMsc &msc, int personId) {
+    return msc
+        .SelectValue(QStringLiteral("card"), QStringLiteral("count(*)"),
+                     QStringLiteral("person_id = ? AND deleted = 0"), {personId})
+        .value_or(0)
+        .toInt();
+}
+
+bool DeletePerson(TdmMsc &msc, int personId, const QDateTime &now) {
+    return msc.InTransaction(kMscDeleteFailure, [&] {
+        msc.Run(QStringLiteral("UPDATE %1 SET person_id = NULL, dt_create = ? WHERE person_id = ?")
+                    .arg(msc.Table(QStringLiteral("card"))),
+                {now, personId});
+        msc.Run(
+            QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(msc.Table(QStringLiteral("person"))),
+            {personId});
+        return true;
+    });
+}
+
+QString DeletePersonQuestion(const QString &name, int heldCards) {
+    QString question = QStringLiteral("Удалить сотрудника \"") + name + QStringLiteral("\"?");
+    if (heldCards > 0)
+        question +=
+            QStringLiteral("\nПривязанные к нему карты (%1) будут отвязаны.").arg(heldCards);
+    return question;
 }
 
 std::array<qint64, 3> CardCodeParts(const QString &code) {

@@ -33,13 +33,24 @@ bool BindCard(TdmMsc &msc, int cardId, int personId);
 // error shown, nothing changed).
 bool RemoveUnboundCards(TdmMsc &msc);
 
+// The cards a person holds, for the question before deleting the person.
+int HeldCardCount(TdmMsc &msc, int personId);
+// Deletes a person and, in the same transaction, unbinds the person's cards as of `now`: they
+// go back among the unbound cards, to be bound to someone else or removed, as "- кар" leaves
+// them. False when the database refused (the error shown, nothing changed).
+bool DeletePerson(TdmMsc &msc, int personId, const QDateTime &now);
+// The question before deleting a person; it says that the held cards will be unbound.
+QString DeletePersonQuestion(const QString &name, int heldCards);
+
 // An unbound card of the bind dialog.
 struct UnboundCard {
     int id = 0;
     QDateTime created;
     QString code;
 };
-// Unbound cards not deleted, newest first.
+// Unbound cards not deleted, newest first. A card whose owner is no longer there counts as
+// unbound: deleting a person once left cards pointing nowhere, shown in no list while their
+// codes were still taken.
 QList<UnboundCard> ReadUnboundCards(TdmMsc &msc);
 
 // The three comma-separated numbers of a card code; a missing or unreadable part is 0.

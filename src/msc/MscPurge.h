@@ -7,30 +7,23 @@
 
 class TdmMsc;
 
-// The purge of old tasks and journal records of the settings page.
+// The purge of old tasks and journal records of the settings page: the tasks that start and the
+// journal rows read before the midnight that begins the chosen day.
 
-// Tasks starting and journal rows read before the midnight that begins `day`; nothing when
-// either count cannot be read.
 struct PurgeCounts {
     qint64 tasks = 0;
     qint64 journal = 0;
+    bool operator==(const PurgeCounts &) const = default;
 };
+// Nothing when either count cannot be read.
 std::optional<PurgeCounts> CountPurge(TdmMsc &msc, const QDate &day);
 
 // "Будет удалено N задач и M записей журнала. Продолжить?"
 QString PurgeQuestion(const PurgeCounts &counts);
 
-// The days the purge walks: from the day after the oldest task's creation (or, with no task, the
-// oldest journal row's time) while before `end`.
-struct PurgePlan {
-    QDateTime first; // invalid: nothing to walk
-    QDateTime end;
-    int steps = 0; // whole days from first to end
-};
-PurgePlan PlanPurge(TdmMsc &msc, const QDateTime &end);
-
-// Deletes day by day, tasks by creation time and journal rows by their time, each step up to
-// the midnight of its day. `progress` gets "<percent> %" before each step (0 % when the span is
-// shorter than a day).
-void RunPurge(TdmMsc &msc, const PurgePlan &plan,
+// Deletes what CountPurge counted for `day`, by the same conditions, in one transaction. It
+// walks up to the bound a midnight at a time from the oldest row, `progress` getting
+// "<percent> %" before each step, and commits only when exactly the announced rows went;
+// otherwise nothing is deleted and the user is told. True when committed.
+bool RunPurge(TdmMsc &msc, const QDate &day, const PurgeCounts &announced,
               const std::function<void(const QString &)> &progress);

@@ -149,7 +149,8 @@ bool UpdateOpenTask(TdmMsc &msc, int id, const TaskValues &values) {
         QStringLiteral("UPDATE %1 SET reader_id = ?, dt_begin = ?, dt_end = ?, dt_expire = ?, "
                        "descr = ? WHERE id = ? AND status = 0")
             .arg(msc.Table(QStringLiteral("task"))),
-        {values.readerId, values.begin, values.end, values.expire, values.descr, id});
+        {values.readerId, values.begin, values.end, values.expire, values.descr, id},
+        kMscChangeFailure);
     return rows.value_or(0) > 0;
 }
 
@@ -157,7 +158,7 @@ bool CancelOpenTask(TdmMsc &msc, int id) {
     const auto rows =
         msc.Execute(QStringLiteral("UPDATE %1 SET status = 4 WHERE id = ? AND status = 0")
                         .arg(msc.Table(QStringLiteral("task"))),
-                    {id});
+                    {id}, kMscChangeFailure);
     return rows.value_or(0) > 0;
 }
 

@@ -64,7 +64,7 @@ bool StoreReportProperties(ReportProperties &props) {
         return true;
     } catch (const Error &e) {
         LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"));
+        Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"), e);
         return false;
     }
 }
@@ -74,7 +74,7 @@ bool ImportReportFile(const QString &fileName, ReportProperties &props) {
         return ImportReport(fileName, props);
     } catch (const Error &e) {
         LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"));
+        Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"), e);
         return false;
     }
 }

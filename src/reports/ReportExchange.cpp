@@ -67,7 +67,8 @@ bool ExportReport(const ReportProperties &props, const QString &base) {
         report::SaveDefinitionFile(frReport().definition(), base + QStringLiteral(".fr3"));
         return true;
     } catch (const Error &e) {
-        Dialogs::failed(QStringLiteral("Ошибка экспорта отчета!"), e.text());
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка экспорта отчета!"), e);
         return false;
     }
 }

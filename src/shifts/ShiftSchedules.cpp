@@ -23,8 +23,8 @@ void correctEnds(fb::Database &db, const QList<ShiftRow> &rows) {
     for (const ShiftEndCorrection &c : ShiftEndCorrections(rows)) {
         try {
             WriteShiftEnd(db, rows[c.index].id, c.timeEnd);
-        } catch (const Error &) {
-            Dialogs::error(QStringLiteral("Ошибка записи времени конца смены!"));
+        } catch (const Error &e) {
+            Dialogs::error(QStringLiteral("Ошибка записи времени конца смены!"), e);
         }
     }
 }

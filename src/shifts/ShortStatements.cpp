@@ -20,13 +20,32 @@ QVariantList rowOf(const fb::Statement &st) {
 
 } // namespace
 
-qint64 ExecuteOwn(fb::Database &db, const QString &sql, const QVariantList &params) {
-    fb::Transaction trn(db, trnparams::writeConcurrency());
-    fb::TransactionScope scope(trn);
+qint64 ExecuteIn(fb::Transaction &trn, const QString &sql, const QVariantList &params) {
     fb::Statement st(trn, sql);
     bindAll(st, params);
     st.execute();
-    const qint64 rows = st.rowsAffected();
+    return st.rowsAffected();
+}
+
+QList<QVariantList> ReadRowsIn(fb::Transaction &trn, const QString &sql,
+                               const QVariantList &params) {
+    fb::Statement st(trn, sql);
+    bindAll(st, params);
+    st.execute();
+    QList<QVariantList> rows;
+    while (st.fetch())
+        rows << rowOf(st);
+    return rows;
+}
+
+QVariantList ReadFirstRowIn(fb::Transaction &trn, const QString &sql, const QVariantList &params) {
+    return ReadRowsIn(trn, sql, params).value(0);
+}
+
+qint64 ExecuteOwn(fb::Database &db, const QString &sql, const QVariantList &params) {
+    fb::Transaction trn(db, trnparams::writeConcurrency());
+    fb::TransactionScope scope(trn);
+    const qint64 rows = ExecuteIn(trn, sql, params);
     scope.commit();
     return rows;
 }
@@ -34,12 +53,7 @@ qint64 ExecuteOwn(fb::Database &db, const QString &sql, const QVariantList &para
 QList<QVariantList> ReadRows(fb::Database &db, const QString &sql, const QVariantList &params) {
     fb::Transaction trn(db, trnparams::readCommitted());
     fb::TransactionScope scope(trn);
-    fb::Statement st(trn, sql);
-    bindAll(st, params);
-    st.execute();
-    QList<QVariantList> rows;
-    while (st.fetch())
-        rows << rowOf(st);
+    QList<QVariantList> rows = ReadRowsIn(trn, sql, params);
     scope.commit();
     return rows;
 }

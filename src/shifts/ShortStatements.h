@@ -5,7 +5,8 @@
 
 namespace fb {
 class Database;
-}
+class Transaction;
+} // namespace fb
 
 // Manual input and the shift windows run every statement in a short transaction of its own,
 // committed at once; a failure rolls it back and throws. Values are always statement parameters.
@@ -18,3 +19,11 @@ QVariantList ReadFirstRow(fb::Database &db, const QString &sql, const QVariantLi
 
 // Every row of a select.
 QList<QVariantList> ReadRows(fb::Database &db, const QString &sql, const QVariantList &params = {});
+
+// The same inside a caller's active transaction, for a unit of several statements that must
+// commit together; the caller commits or rolls back.
+qint64 ExecuteIn(fb::Transaction &trn, const QString &sql, const QVariantList &params = {});
+QVariantList ReadFirstRowIn(fb::Transaction &trn, const QString &sql,
+                            const QVariantList &params = {});
+QList<QVariantList> ReadRowsIn(fb::Transaction &trn, const QString &sql,
+                               const QVariantList &params = {});

@@ -37,7 +37,7 @@ bool SaveTrendDraft(TrendDraft &draft) {
         return true;
     } catch (const Error &e) {
         LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка записи свойств тренда!"));
+        Dialogs::error(QStringLiteral("Ошибка записи свойств тренда!"), e);
         return false;
     }
 }
@@ -64,7 +64,8 @@ bool ExportTrendDraft(const TrendDraft &draft, const QString &path) {
         WriteTrendFile(path, {draft.name, draft.extraDb, FormatTrendBody(draft.trend)});
         return true;
     } catch (const Error &e) {
-        Dialogs::failed(QStringLiteral("Ошибка экспорта тренда!"), e.text());
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка экспорта тренда!"), e);
         return false;
     }
 }

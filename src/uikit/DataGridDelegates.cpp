@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
+#include "uikit/TextLimits.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -65,7 +67,9 @@ QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
         return spin;
     }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    LimitLength(qobject_cast<QLineEdit *>(editor), model_.textLength(index.column()));
+    return editor;
 }
 
 void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 int WindowDialogs::message(const QString &text, Kind kind, int buttons) {
@@ -18,13 +19,18 @@ int WindowDialogs::message(const QString &text, Kind kind, int buttons) {
 }
 
 std::optional<QString> WindowDialogs::input(const QString &caption, const QString &prompt,
-                                            const QString &value) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               QLineEdit::Normal, value, &ok);
-    if (!ok)
+                                            const QString &value, int maxLength) {
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(value);
+    if (maxLength > 0)
+        if (auto *edit = box.findChild<QLineEdit *>())
+            edit->setMaxLength(maxLength);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.textValue();
 }
 
 QString WindowDialogs::openFileName(const QString &caption, const QString &dir,

@@ -8,7 +8,7 @@ class WindowDialogs : public Dialogs {
   public:
     int message(const QString &text, Kind kind, int buttons) override;
     std::optional<QString> input(const QString &caption, const QString &prompt,
-                                 const QString &value) override;
+                                 const QString &value, int maxLength = 0) override;
     QString openFileName(const QString &caption, const QString &dir,
                          const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &dir,

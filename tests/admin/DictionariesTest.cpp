@@ -97,6 +97,9 @@ TEST_F(DictionariesTest, ConnectionTestUsesTheNameAsStoredWithoutPlaceholders) {
     EXPECT_FALSE(TestExtraDatabaseConnection(dm, "x", "{host}:" + AdminDatabasePath()));
     ASSERT_EQ(dialogs->messageTexts().size(), 1);
     EXPECT_FALSE(dialogs->messageTexts()[0].contains("выполнено успешно"));
+    EXPECT_TRUE(
+        dialogs->messageTexts()[0].startsWith("Соединение с базой данных x не выполнено!\n"))
+        << dialogs->messageTexts()[0].toStdString();
     EXPECT_FALSE(TestExtraDatabaseConnection(dm, "x", "  "));
     EXPECT_EQ(dialogs->messageTexts().size(), 1);
 }

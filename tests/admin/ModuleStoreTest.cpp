@@ -144,7 +144,10 @@ TEST_F(ModuleStoreTest, FailedSaveIsLoggedWithItsStatementAndReported) {
     ModuleRecord r = newModule("TFAIL");
     r.arcOutPer = "шестьдесят";
     ASSERT_TRUE(SaveModule(db(), r, nullptr, true) == false);
-    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Ошибка записи свойств модуля!"});
+    const QStringList shown = dialogs->messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Ошибка записи свойств модуля!\n")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("conversion")) << shown[0].toStdString();
     QFile log(AdminProgramFolder() + "error.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = cp1251::decode(log.readAll());

@@ -92,7 +92,10 @@ TEST_F(PluginHostTest, FailingWriteIsReportedAndEndsTheSaveLoop) {
     script("", "INSERT INTO NOSUCHTABLE VALUES (1)", "SELECT 1 FROM RDB$DATABASE", 3);
     EXPECT_FALSE(SaveExtendedProperties(plugin, db()));
     EXPECT_EQ(log(), "GetWriteSQL;");
-    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Ошибка записи расширенных свойств модуля!"});
+    const QStringList shown = dialogs->messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Ошибка записи расширенных свойств модуля!\n"));
+    EXPECT_TRUE(shown[0].contains("NOSUCHTABLE")) << shown[0].toStdString();
 }
 
 TEST_F(PluginHostTest, LibraryLackingAnEntryPointOrMissingIsNotLoaded) {

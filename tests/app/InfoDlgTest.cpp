@@ -6,6 +6,7 @@
 #include "uikit/WindowDialogs.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -165,6 +166,23 @@ TEST_F(InfoDlgTest, WindowedDialogsShowMessagesInTheMessageWindow) {
                                Dialogs::Ok | Dialogs::Cancel),
               Dialogs::ResultOk);
     EXPECT_EQ(message, "Удалить отчет?");
+}
+
+TEST_F(InfoDlgTest, WindowedInputBoxTakesNoMoreThanItsLimit) {
+    WindowDialogs windowed;
+    QString caption;
+    int maxLength = 0;
+    OnNextModal([&](QDialog *d) {
+        caption = d->windowTitle();
+        auto *edit = d->findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        maxLength = edit->maxLength();
+        edit->setText("Бригада номер один");
+        d->accept();
+    });
+    EXPECT_EQ(windowed.input("Добавление группы", "Название", "", 7), QString("Бригада"));
+    EXPECT_EQ(caption, "Добавление группы");
+    EXPECT_EQ(maxLength, 7);
 }
 
 TEST_F(InfoDlgTest, AboutBoxNamesProductVersionAndAddress) {

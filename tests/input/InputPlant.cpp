@@ -46,7 +46,14 @@ void InputPlant::SetUp() {
     session().CurrentUserId = kOperator;
 }
 
+void InputPlant::refuseRows(const QString &table, const QString &check) {
+    exec(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT TEST_REFUSAL CHECK (%2)").arg(table, check));
+    refusing_ << table;
+}
+
 void InputPlant::TearDown() {
+    for (const QString &table : std::as_const(refusing_))
+        exec(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT TEST_REFUSAL").arg(table));
     dm.disconnect();
     session() = Session{};
     Dialogs::install(nullptr);

@@ -26,6 +26,10 @@ class InputPlant : public testing::Test {
 
     static fb::ConnectParams connectParams();
 
+    // Makes `table` refuse every row that fails `check`, as a plant database lacking the table
+    // would refuse all of them; lifted when the test ends.
+    void refuseRows(const QString &table, const QString &check);
+
     void exec(const QString &sql, const QVariantList &params = {});
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // Every row of a select, each row's columns joined by "|" (NULL shown as "-").
@@ -36,4 +40,5 @@ class InputPlant : public testing::Test {
 
   private:
     static ProgramPlant plant_;
+    QStringList refusing_;
 };

@@ -95,6 +95,26 @@ TEST_F(ManualInputTest, DeleteAsksThenLeavesAZeroTotal) {
     EXPECT_EQ(dialogs->messageTexts(), (QStringList{"Удалить все записи?", "Удалить все записи?"}));
 }
 
+TEST_F(ManualInputTest, ARefusedSaveSaysWhyAndShowsTheStoredTotal) {
+    ManualInput input(dm);
+    chooseNightShift(input);
+    input.setKgText("12");
+    input.setCountText("3");
+    ASSERT_TRUE(input.saveShiftTotal());
+
+    refuseRows("STATLOG", "IDM < 0");
+    input.setKgText("20");
+    input.setCountText("5");
+    EXPECT_FALSE(input.saveShiftTotal());
+    const QStringList shown = dialogs->messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Ошибка запроса данных!\n")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("TEST_REFUSAL")) << shown[0].toStdString();
+    EXPECT_EQ(input.kgText(), "12");
+    EXPECT_EQ(input.countText(), "3");
+    EXPECT_EQ(rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"1200|3"});
+}
+
 TEST_F(ManualInputTest, ShowsTheSavedTotalInKilograms) {
     ManualInput input(dm);
     int notified = 0;

@@ -1,4 +1,6 @@
 #include "input/ShiftTotals.h"
+#include "base/Errors.h"
+#include "db/Fb.h"
 #include "input/InputModules.h"
 #include "tests/input/InputPlant.h"
 
@@ -71,9 +73,40 @@ TEST_F(ShiftTotalsTest, DayMonthYearRowsAreTheSums) {
 }
 
 TEST_F(ShiftTotalsTest, NothingWrittenForAnEmptyRange) {
-    RecomputePeriodTotals(dm.pFIBDb, kModule, QDate(2023, 5, 5));
+    fb::Transaction trn(dm.pFIBDb);
+    trn.start();
+    RecomputePeriodTotals(trn, kModule, QDate(2023, 5, 5));
+    trn.commit();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM STAT"), 0);
 }
+
+// The part of a save the database refuses.
+struct Refusal {
+    const char *name;
+    const char *table;
+    const char *check;
+};
+
+class RefusedShiftTotal : public ShiftTotalsTest, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedShiftTotal, WritesNothingAtAll) {
+    save(QDate(2024, 1, 15), kDayShift, "1000", "10");
+    const QString stat = "SELECT PERTYPE, PERIOD, WES, WNUM FROM STAT ORDER BY PERIOD";
+    const QString log = "SELECT PERIOD, WES1, WES2 FROM STATLOG";
+    const QStringList statBefore = rows(stat), logBefore = rows(log);
+
+    refuseRows(GetParam().table, GetParam().check);
+    // A changed total and a new one.
+    EXPECT_THROW(save(QDate(2024, 1, 15), kDayShift, "2000", "20"), Error);
+    EXPECT_THROW(save(QDate(2024, 1, 16), kNightShift, "5", "1"), Error);
+    EXPECT_EQ(rows(stat), statBefore);
+    EXPECT_EQ(rows(log), logBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RefusedShiftTotal,
+                         testing::Values(Refusal{"AuditRow", "STATLOG", "IDM < 0"},
+                                         Refusal{"YearTotal", "STAT", "PERTYPE <> 3"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShiftTotalsTest, TypedKilogramsRoundHalvesToEven) {
     // WMUL 10: one stored unit is 10 g.

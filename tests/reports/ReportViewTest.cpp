@@ -15,6 +15,7 @@
 #include "reports/engine/ui/ReportPreview.h"
 #include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
+#include "tests/support/PlantStatements.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTreeWidget>
 
 namespace {
@@ -281,6 +283,40 @@ TEST_F(ReportView, VariablesWindowEditsTheTableAndReloadsTheVariablesOnClose) {
     EXPECT_EQ(ReportVarNames(), QStringList({"SHOP"}));
     EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM REPORTVARS").toInt(), 1);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    executeElsewhere("DELETE FROM REPORTVARS");
+}
+
+// A value cell takes no more than its column holds; a row the database refuses all the same keeps
+// the window open with the reason beneath the window's own words, and nothing typed is lost.
+TEST_F(ReportView, VariablesWindowKeepsARefusedRow) {
+    executeElsewhere("DELETE FROM REPORTVARS");
+    {
+        TwndReportVarsForm form;
+        form.show();
+        form.acAdd->trigger();
+        const QModelIndex value = form.grid->model()->index(0, 1);
+        form.grid->setCurrentIndex(value);
+        form.grid->edit(value);
+        auto *editor = form.grid->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->maxLength(), DeclaredLength(data->pFIBDb, "REPORTVARS", "VARVALUE"));
+
+        DataSet &set = form.dsReportVars();
+        set.setValue("VARNAME", QString(100, u'N')); // longer than the name column
+        form.accept();
+        EXPECT_TRUE(form.isVisible());
+        const QStringList shown = dialogs->messageTexts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith("Ошибка записи глобальных переменных отчетов!\n"))
+            << shown[0].toStdString();
+        EXPECT_TRUE(set.isEditing());
+
+        set.setValue("VARNAME", "N");
+        set.setValue("VARVALUE", "1");
+        form.accept();
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_EQ(ReportVarNames(), QStringList{"N"});
     executeElsewhere("DELETE FROM REPORTVARS");
 }
 

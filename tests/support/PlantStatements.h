@@ -28,3 +28,14 @@ inline QVariant ScalarOf(fb::Database &db, const QString &sql, const QVariantLis
     trn.commit();
     return value;
 }
+
+// The length a text column was declared with, read from the system tables: what an editor of
+// the column may take at most.
+inline int DeclaredLength(fb::Database &db, const QString &table, const QString &column) {
+    return ScalarOf(db,
+                    QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R "
+                                   "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE "
+                                   "WHERE R.RDB$RELATION_NAME = ? AND R.RDB$FIELD_NAME = ?"),
+                    {table.toUpper(), column.toUpper()})
+        .toInt();
+}

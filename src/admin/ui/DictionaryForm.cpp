@@ -1,10 +1,10 @@
 #include "admin/ui/DictionaryForm.h"
 
-#include "admin/ui/LookupDelegate.h"
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
 #include "db/DataSet.h"
 #include "db/DataSetReopen.h"
+#include "uikit/DataGridDelegates.h"
 #include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
 
@@ -34,7 +34,7 @@ TDictionaryGrid::TDictionaryGrid(const DictionarySpec &spec, DataSetModel *gridM
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setItemDelegate(new LookupDelegate(grid));
+    grid->setItemDelegate(new DataGridDelegate(*model, grid));
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
@@ -49,7 +49,7 @@ TDictionaryGrid::TDictionaryGrid(const DictionarySpec &spec, DataSetModel *gridM
         try {
             spec_.set->append();
         } catch (const Error &e) {
-            Dialogs::error(e.text());
+            Dialogs::error(kDictionaryWriteError, e);
         }
         grid->setFocus();
     });
@@ -67,7 +67,7 @@ TDictionaryGrid::TDictionaryGrid(const DictionarySpec &spec, DataSetModel *gridM
                 try {
                     spec_.set->setCurrentRow(current.row());
                 } catch (const Error &e) {
-                    Dialogs::error(e.text());
+                    Dialogs::error(kDictionaryWriteError, e);
                 }
             });
     connect(spec_.set, &DataSet::currentChanged, this, &TDictionaryGrid::followCurrentRow);
@@ -97,7 +97,7 @@ bool TDictionaryGrid::apply() {
     try {
         spec_.set->post();
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(kDictionaryWriteError, e);
         return false;
     }
     return true;
@@ -118,7 +118,7 @@ TDictionaryForm::TDictionaryForm(Dictionary dictionary, QWidget *parent)
         if (detailSpec_.set)
             OpenDictionary(Dictionary::GroupMembers, detailSpec_);
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(QStringLiteral("Ошибка запроса данных!"), e);
     }
     DataSetModel *model = nullptr;
     if (dictionary_ == Dictionary::ExtraDatabases)
@@ -175,7 +175,7 @@ void TDictionaryForm::done(int result) {
         try {
             closeSets();
         } catch (const Error &e) {
-            Dialogs::error(e.text());
+            Dialogs::error(kDictionaryWriteError, e);
             return; // the edit that cannot be posted stays in the window
         }
         closed_ = true;

@@ -5,6 +5,7 @@
 #include "db/DataMod.h"
 #include "session/Session.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/TextLimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,10 +19,8 @@
 
 namespace {
 
-QLineEdit *field(QWidget *parent, int maxLength = 0, const char *hint = nullptr) {
+QLineEdit *field(QWidget *parent, const char *hint = nullptr) {
     auto *edit = new QLineEdit(parent);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
     if (hint)
         edit->setToolTip(QString::fromUtf8(hint));
     return edit;
@@ -61,6 +60,8 @@ TModuleEditor::TModuleEditor(int moduleId, QWidget *parent)
     layout->addWidget(tabs);
     layout->addLayout(ButtonsAtRight({btOk, btCancel}));
 
+    LimitToColumns(dm().pFIBDb, QStringLiteral("MODULES"),
+                   {{edDescr, "DESCR"}, {edName, "NAME"}, {edServer, "SVRNAME"}, {edDime, "DIME"}});
     fillChoices(cbType, LoadModuleTypeChoices(dm().pFIBDb));
     fillChoices(cbSchedule, LoadScheduleChoices(dm().pFIBDb));
     lbTimeIdle->setVisible(hasIdleTable_);
@@ -78,9 +79,9 @@ QWidget *TModuleEditor::mainPage() {
     auto *page = new QWidget;
     cbType = new QComboBox(page);
     cbSchedule = new QComboBox(page);
-    edDescr = field(page, 32, "Название устройства для отчетов");
-    edName = field(page, 16, "Имя в OPC сервере");
-    edServer = field(page, 16, "Кодовое имя для связи с программой весового учета");
+    edDescr = field(page, "Название устройства для отчетов");
+    edName = field(page, "Имя в OPC сервере");
+    edServer = field(page, "Кодовое имя для связи с программой весового учета");
     chEnabled = new QCheckBox(QStringLiteral("Включен"), page);
     edWmul = field(page);
     lbTimeIdle = new QLabel(QStringLiteral("Архивация простоев, сек"), page);
@@ -118,8 +119,8 @@ QWidget *TModuleEditor::outputPage() {
 
 QWidget *TModuleEditor::extraPage() {
     auto *page = new QWidget;
-    edDime = field(page, 0, "Единица измерения");
-    edWnorm = field(page, 0, "Некоторое значение, которое можно принять за 100%");
+    edDime = field(page, "Единица измерения");
+    edWnorm = field(page, "Некоторое значение, которое можно принять за 100%");
     auto *statuses = new QHBoxLayout;
     for (int i = 0; i < ModuleStatusBits; ++i) {
         chStatus[i] = new QCheckBox(QStringLiteral("STATUS%1").arg(i + 1), page);

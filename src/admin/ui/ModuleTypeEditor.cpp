@@ -4,6 +4,7 @@
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/TextLimits.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -31,11 +32,10 @@ TModuleTypeEditor::TModuleTypeEditor(int typeId, QWidget *parent)
     : QDialog(parent), typeId_(typeId) {
     setWindowTitle(QStringLiteral("Свойства типа модуля"));
     edName = new QLineEdit(this);
-    edName->setMaxLength(16);
     edPropertyPlugin = new QLineEdit(this);
-    edPropertyPlugin->setMaxLength(12);
     edDataInput = new QLineEdit(this);
-    edDataInput->setMaxLength(12);
+    LimitToColumns(dm().pFIBDb, QStringLiteral("MODTYPES"),
+                   {{edName, "NAME"}, {edPropertyPlugin, "FNMODPROP"}, {edDataInput, "FNDATAINP"}});
     btChoosePlugin = new QPushButton(QStringLiteral("Выбор"), this);
     btChooseInput = new QPushButton(QStringLiteral("Выбор"), this);
     btOk = new QPushButton(QStringLiteral("Ок"), this);
@@ -73,7 +73,7 @@ void TModuleTypeEditor::btOkClick() {
         SaveModuleType(dm().pFIBDb, row);
         typeId_ = row.id;
     } catch (const Error &e) {
-        Dialogs::error(QStringLiteral("Ошибка записи типа модуля!\n") + e.text());
+        Dialogs::error(QStringLiteral("Ошибка записи типа модуля!"), e);
         return;
     }
     accept();

@@ -4,6 +4,7 @@
 #include "db/DataMod.h"
 #include "uikit/DialogButtons.h"
 #include "uikit/StateImages.h"
+#include "uikit/TextLimits.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -161,7 +162,6 @@ void TUsersForm::keyPressEvent(QKeyEvent *event) {
 TUserEditor::TUserEditor(int userId, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Свойства пользователя"));
     edName = new QLineEdit(this);
-    edName->setMaxLength(64);
     edPassword = new QLineEdit(this);
     edPasswordAgain = new QLineEdit(this);
     for (QLineEdit *e : {edPassword, edPasswordAgain}) {
@@ -169,7 +169,7 @@ TUserEditor::TUserEditor(int userId, QWidget *parent) : QDialog(parent) {
         e->setEchoMode(QLineEdit::Password);
     }
     edInfo = new QLineEdit(this);
-    edInfo->setMaxLength(128);
+    LimitToColumns(dm().pFIBDb, QStringLiteral("USERS"), {{edName, "NAME"}, {edInfo, "INFO"}});
     lvRights = listWidget(this, {QStringLiteral("Превилегия"), QStringLiteral("Описание")});
     lvModules = listWidget(this, {QStringLiteral("Модуль (сокр. имя)"), QStringLiteral("Название"),
                                   QStringLiteral("Руч.ввод")});

@@ -412,10 +412,9 @@ void TForm1::WriteSettings() {
         IniFile ini(IniFilePath());
         WriteMainWinSettings(ini, s);
     } catch (const Error &e) {
-        if (unattended_)
-            LogError(e.text());
-        else
-            Dialogs::failed(QStringLiteral("Ошибка записи настроек!"), e.text());
+        LogError(e.text());
+        if (!unattended_)
+            Dialogs::error(QStringLiteral("Ошибка записи настроек!"), e);
     }
 }
 

@@ -142,13 +142,7 @@ void TInputViewForm::buildPanel() {
             [this] { input_->deleteHourlyRows(); });
     connect(button(QStringLiteral("Ввод данных")), &QPushButton::clicked, this,
             [this] { enterHourValues(); });
-    connect(apply_, &QPushButton::clicked, this, [this] {
-        try {
-            input_->hourlyRows().post();
-        } catch (const Error &e) {
-            Dialogs::error(e.text());
-        }
-    });
+    connect(apply_, &QPushButton::clicked, this, [this] { input_->applyHourlyRow(); });
 }
 
 QPushButton *TInputViewForm::button(const QString &caption) const {

@@ -41,10 +41,10 @@ QList<TwndMscGroup::Group> MscGroupList::groups() const {
 
 void MscGroupList::btAddGroupClick() {
     TdmMsc &msc = main_.dmMsc();
-    const auto name =
-        AskFreeName(QStringLiteral("Добавление группы"), QStringLiteral("Название группы"),
-                    QStringLiteral("Новая группа"), kClash,
-                    [&](const QString &typed) { return GroupNameFree(msc, entity_, typed); });
+    const auto name = AskFreeName(
+        QStringLiteral("Добавление группы"), QStringLiteral("Название группы"),
+        QStringLiteral("Новая группа"), msc.TextLengths(entity_).value(QStringLiteral("NAME")),
+        kClash, [&](const QString &typed) { return GroupNameFree(msc, entity_, typed); });
     if (!name)
         return;
     const int id = AddGroup(msc, entity_, *name);
@@ -63,9 +63,10 @@ void MscGroupList::renameGroup() {
     if (id <= 0)
         return;
     TdmMsc &msc = main_.dmMsc();
-    const auto name = AskFreeName(
-        QStringLiteral("Редактирование группы"), QStringLiteral("Название группы"), CellOf(item, 0),
-        kClash, [&](const QString &typed) { return GroupNameFree(msc, entity_, typed, id); });
+    const auto name =
+        AskFreeName(QStringLiteral("Редактирование группы"), QStringLiteral("Название группы"),
+                    CellOf(item, 0), msc.TextLengths(entity_).value(QStringLiteral("NAME")), kClash,
+                    [&](const QString &typed) { return GroupNameFree(msc, entity_, typed, id); });
     if (name && msc.UpdateById(entity_, id, {{QStringLiteral("name"), *name}}))
         item->setText(0, QLatin1String(kCellIndent) + *name);
 }

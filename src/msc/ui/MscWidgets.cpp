@@ -29,11 +29,12 @@ bool AskOkCancel(const QString &text, Dialogs::Kind kind) {
 QString Quoted(const QString &text) { return u'"' + text + u'"'; }
 
 std::optional<QString> AskFreeName(const QString &caption, const QString &prompt,
-                                   const QString &preset, const QString &clash,
+                                   const QString &preset, int maxLength, const QString &clash,
                                    const std::function<bool(const QString &)> &free) {
     QString value = preset;
     for (;;) {
-        const std::optional<QString> typed = Dialogs::instance().input(caption, prompt, value);
+        const std::optional<QString> typed =
+            Dialogs::instance().input(caption, prompt, value, maxLength);
         if (!typed)
             return std::nullopt;
         value = *typed;

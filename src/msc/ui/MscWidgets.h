@@ -22,8 +22,8 @@ QPushButton *MscButton(const char *caption, QWidget *parent, const QString &hint
 bool AskOkCancel(const QString &text, Dialogs::Kind kind = Dialogs::Kind::Confirmation);
 // The text in double quotes.
 QString Quoted(const QString &text);
-// Asks for a name until the check passes (showing `clash` after each refusal) or the user
-// cancels; nothing when cancelled.
+// Asks for a name of at most maxLength characters (its column's; 0: not known) until the check
+// passes (showing `clash` after each refusal) or the user cancels; nothing when cancelled.
 std::optional<QString> AskFreeName(const QString &caption, const QString &prompt,
-                                   const QString &preset, const QString &clash,
+                                   const QString &preset, int maxLength, const QString &clash,
                                    const std::function<bool(const QString &)> &free);

@@ -15,8 +15,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
 const QString kPersonClash = QStringLiteral("Сотрудник с таким ФИО уже существует");
+
+int personNameLength(TdmMsc &msc) {
+    return msc.TextLengths(QStringLiteral("person")).value(QStringLiteral("NAME"));
 }
+
+} // namespace
 
 TwndMscPersonal::TwndMscPersonal(TwndMainMsc &main, QWidget *parent) : MscPage(main, parent) {
     groups = new MscGroupList(main, QStringLiteral("person"),
@@ -97,7 +103,7 @@ void TwndMscPersonal::btAddPersonClick() {
     TdmMsc &msc = main_.dmMsc();
     const auto name =
         AskFreeName(QStringLiteral("Добавление сотрудника"), QStringLiteral("ФИО сотрудника"),
-                    QStringLiteral("Новый сотрудник"), kPersonClash,
+                    QStringLiteral("Новый сотрудник"), personNameLength(msc), kPersonClash,
                     [&](const QString &typed) { return PersonNameFree(msc, typed); });
     if (!name)
         return;
@@ -118,7 +124,7 @@ void TwndMscPersonal::editPerson(QTreeWidgetItem *item) {
     TdmMsc &msc = main_.dmMsc();
     const auto name =
         AskFreeName(QStringLiteral("Редактирование сотрудника"), QStringLiteral("ФИО сотрудника"),
-                    CellOf(item, 0), kPersonClash,
+                    CellOf(item, 0), personNameLength(msc), kPersonClash,
                     [&](const QString &typed) { return PersonNameFree(msc, typed, id); });
     if (name && msc.UpdateById(QStringLiteral("person"), id, {{QStringLiteral("name"), *name}}))
         item->setText(0, QLatin1String(kCellIndent) + *name);
@@ -127,10 +133,12 @@ void TwndMscPersonal::editPerson(QTreeWidgetItem *item) {
 void TwndMscPersonal::btDelPersonClick() {
     QTreeWidgetItem *item = lvPersons->currentItem();
     const int id = RowId(item);
-    if (id <= 0 ||
-        !AskOkCancel(QStringLiteral("Удалить сотрудника ") + Quoted(CellOf(item, 0)) + u'?'))
+    if (id <= 0)
         return;
-    if (main_.dmMsc().DeleteById(QStringLiteral("person"), id))
+    TdmMsc &msc = main_.dmMsc();
+    if (!AskOkCancel(DeletePersonQuestion(CellOf(item, 0), HeldCardCount(msc, id))))
+        return;
+    if (DeletePerson(msc, id, QDateTime::currentDateTime()))
         DeleteSelectedRow(lvPersons); // the card list follows the new selection
 }
 
@@ -153,6 +161,7 @@ void TwndMscPersonal::btNewCardClick() {
     const auto code =
         AskFreeName(QStringLiteral("Создание карты"), QStringLiteral("Идентификационный номер"),
                     QStringLiteral("Новая карта"),
+                    msc.TextLengths(QStringLiteral("card")).value(QStringLiteral("CODE")),
                     QStringLiteral("Карта с таким идентификационным номером уже существует"),
                     [&](const QString &typed) { return CardCodeFree(msc, typed); });
     if (!code)

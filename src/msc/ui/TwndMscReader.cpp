@@ -125,7 +125,7 @@ void TwndMscReader::RefreshLive() {
 bool TwndMscReader::addReader(ReaderProps props) {
     TdmMsc &msc = main_.dmMsc();
     for (;;) {
-        TwndMscReaderProp dialog(props, window());
+        TwndMscReaderProp dialog(props, msc.TextLengths(QStringLiteral("reader")), window());
         if (dialog.exec() != QDialog::Accepted)
             return false;
         props = dialog.props();
@@ -157,7 +157,7 @@ void TwndMscReader::editReader(QTreeWidgetItem *item) {
     TdmMsc &msc = main_.dmMsc();
     ReaderProps props{CellOf(item, 0), CellOf(item, ColType), CellOf(item, ColIdname)};
     for (;;) {
-        TwndMscReaderProp dialog(props, window());
+        TwndMscReaderProp dialog(props, msc.TextLengths(QStringLiteral("reader")), window());
         if (dialog.exec() != QDialog::Accepted)
             return;
         props = dialog.props();

@@ -1,6 +1,7 @@
 #include "msc/ui/TwndMscReaderProp.h"
 
 #include "uikit/DialogButtons.h"
+#include "uikit/TextLimits.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -8,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TwndMscReaderProp::TwndMscReaderProp(const ReaderProps &props, QWidget *parent)
+TwndMscReaderProp::TwndMscReaderProp(const ReaderProps &props, const QHash<QString, int> &lengths,
+                                     QWidget *parent)
     : QDialog(parent, Qt::Tool) {
     setWindowTitle(QStringLiteral("Свойства оборудования"));
     edName = new QLineEdit(props.name, this);
@@ -17,6 +19,9 @@ TwndMscReaderProp::TwndMscReaderProp(const ReaderProps &props, QWidget *parent)
     cbType->setEditable(true);
     cbType->addItem(QStringLiteral("kestrano"));
     cbType->setCurrentText(props.readertype);
+    LimitLength(edName, lengths.value(QStringLiteral("NAME")));
+    LimitLength(edIdname, lengths.value(QStringLiteral("IDNAME")));
+    LimitLength(cbType->lineEdit(), lengths.value(QStringLiteral("READERTYPE")));
     btOk = new QPushButton(QStringLiteral("Ок"), this);
     btCancel = new QPushButton(QStringLiteral("Отмена"), this);
     auto *form = new QFormLayout;

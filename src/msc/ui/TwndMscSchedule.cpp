@@ -178,8 +178,13 @@ void TwndMscSchedule::fillTimetable(const QString &text) {
         SelectRow(lvTimetbl, lvTimetbl->topLevelItem(0));
 }
 
+int TwndMscSchedule::descrLength() const {
+    return main_.dmMsc().TextLengths(QStringLiteral("schedule")).value(QStringLiteral("DESCR"));
+}
+
 void TwndMscSchedule::btAddScheduleClick() {
-    TwndMscScheduleProp dialog(QStringLiteral("Добавление шаблона задачи"), {}, true, window());
+    TwndMscScheduleProp dialog(QStringLiteral("Добавление шаблона задачи"), {}, true, descrLength(),
+                               window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const ScheduleFields f = dialog.fields();
@@ -204,7 +209,7 @@ void TwndMscSchedule::editSchedule(QTreeWidgetItem *item) {
                                  CellOf(item, ColDurationMin).toInt(),
                                  CellOf(item, ColExpireMin).toInt()};
     TwndMscScheduleProp dialog(QStringLiteral("Редактирование шаблона задачи"), current, false,
-                               window());
+                               descrLength(), window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const ScheduleFields f = dialog.fields();

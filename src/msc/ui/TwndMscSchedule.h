@@ -32,6 +32,7 @@ class TwndMscSchedule : public MscPage {
 
   private:
     int limit() const;
+    int descrLength() const; // the schedule description's column
     void scheduleSelected();
     void fillTimetable(const QString &text);
     void saveTimetable();

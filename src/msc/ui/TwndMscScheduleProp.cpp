@@ -2,6 +2,7 @@
 
 #include "msc/ui/MscDurationFields.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/TextLimits.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,10 +12,11 @@
 #include <QVBoxLayout>
 
 TwndMscScheduleProp::TwndMscScheduleProp(const QString &caption, const ScheduleFields &fields,
-                                         bool isNew, QWidget *parent)
+                                         bool isNew, int descrLength, QWidget *parent)
     : QDialog(parent, Qt::Tool), fields_(NormalizeSchedule(fields, isNew)) {
     setWindowTitle(caption);
     edDescr = new QLineEdit(this);
+    LimitLength(edDescr, descrLength);
     edDuration = new MscDurationFields(this);
     edExpire = new MscDurationFields(this);
     cbAutotask = new QCheckBox(QStringLiteral("Автоматическое создание по расписанию"), this);

@@ -9,13 +9,13 @@ class QLineEdit;
 class QPushButton;
 class MscDurationFields;
 
-// The schedule dialog: description, duration and expire as days, hours and minutes, and the
-// automatic-creation flag.
+// The schedule dialog: description (at most descrLength characters, its column's), duration and
+// expire as days, hours and minutes, and the automatic-creation flag.
 class TwndMscScheduleProp : public QDialog {
     Q_OBJECT
   public:
     TwndMscScheduleProp(const QString &caption, const ScheduleFields &fields, bool isNew,
-                        QWidget *parent);
+                        int descrLength, QWidget *parent);
     ScheduleFields fields() const { return fields_; }
 
     QLineEdit *edDescr;

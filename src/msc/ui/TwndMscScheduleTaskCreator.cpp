@@ -380,7 +380,7 @@ void TwndMscScheduleTaskCreator::done(int result) {
     try {
         WriteGeneratorPeriod(main_.iniPath(), {begin(), end()});
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(QStringLiteral("Ошибка записи файла настроек: ") + e.text());
     }
     QDialog::done(result);
 }

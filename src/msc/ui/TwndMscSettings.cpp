@@ -159,7 +159,7 @@ void TwndMscSettings::btSaveClick() {
         s.Write(main_.iniPath());
         main_.HubClient().SaveSettings(main_.iniPath(), QLatin1String(kMscHubSection));
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(QStringLiteral("Ошибка записи файла настроек: ") + e.text());
         return;
     }
     lbReconnect->setVisible(reconnect_);
@@ -190,11 +190,10 @@ void TwndMscSettings::btDelClick() {
     if (Dialogs::instance().message(PurgeQuestion(*counts), Dialogs::Kind::Confirmation,
                                     Dialogs::Ok | Dialogs::Cancel) != Dialogs::ResultOk)
         return;
-    const PurgePlan plan = PlanPurge(msc, dtDel->dateTime());
     btDel->setEnabled(false);
     dtDel->setEnabled(false);
     QApplication::processEvents();
-    RunPurge(msc, plan, [this](const QString &progress) {
+    RunPurge(msc, dtDel->date(), *counts, [this](const QString &progress) {
         btDel->setText(progress);
         QApplication::processEvents();
     });

@@ -3,6 +3,7 @@
 #include "msc/ui/MscDurationFields.h"
 #include "msc/ui/TwndMscChooseGr.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/TextLimits.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -34,6 +35,7 @@ TwndMscTaskNewProp::TwndMscTaskNewProp(TdmMsc &msc, int limit, const Values &val
     : QDialog(parent, Qt::Tool), msc_(msc), limit_(limit), values_(values) {
     setWindowTitle(caption);
     edDescr = new QLineEdit(this);
+    LimitLength(edDescr, msc_.TextLengths(QStringLiteral("task")).value(QStringLiteral("DESCR")));
     edReader = new QLineEdit(this);
     edReader->setReadOnly(true);
     edReader->setCursor(Qt::PointingHandCursor);

@@ -13,6 +13,7 @@
 #include "reports/designer/ReportDesigner.h"
 #include "reports/engine/ReportFile.h"
 #include "uikit/FolderSetting.h"
+#include "uikit/TextLimits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +33,8 @@ TReportPropForm::TReportPropForm(int idrep, QString iniPath, std::function<void(
     setWindowTitle(QStringLiteral("Свойства модуля"));
     setSizeGripEnabled(true);
     resize(620, 460);
-    edName->setMaxLength(128);
+    LimitToColumns(dm().pFIBDb, QStringLiteral("REPORTS"),
+                   {{edName, "NAME"}, {edExtraDb, "EXTRADB"}});
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Название"), edName);
     form->addRow(QStringLiteral("Параметры"), frParams);
@@ -130,7 +132,7 @@ bool TReportPropForm::saveDesigned(bool saveAs) {
             return true;
         } catch (const Error &e) {
             LogError(e.text());
-            Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"));
+            Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"), e);
             return false;
         }
     }
@@ -151,7 +153,8 @@ bool TReportPropForm::saveDesigned(bool saveAs) {
         report::SaveDefinitionFile(frReport().definition(), path);
         return true;
     } catch (const Error &e) {
-        Dialogs::failed(QStringLiteral("Ошибка экспорта отчета!"), e.text());
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка экспорта отчета!"), e);
         return false;
     }
 }

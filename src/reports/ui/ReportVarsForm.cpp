@@ -7,6 +7,7 @@
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
 #include "reports/ReportVars.h"
+#include "uikit/DataGridDelegates.h"
 #include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
 
@@ -34,6 +35,8 @@ void defineSet(DataSet &set) {
         "NOT DISTINCT FROM :OLD_VARVALUE ROWS 1"));
 }
 
+const QString kWriteError = QStringLiteral("Ошибка записи глобальных переменных отчетов!");
+
 QToolButton *toolButton(QAction *action) {
     auto *button = new QToolButton;
     button->setDefaultAction(action);
@@ -54,6 +57,7 @@ TwndReportVarsForm::TwndReportVarsForm(QWidget *parent)
     model_ = new DataSetModel(
         *set_, {{"VARNAME", "Название", true, {}}, {"VARVALUE", "Значение", true, {}}}, this);
     grid->setModel(model_);
+    grid->setItemDelegate(new DataGridDelegate(*model_, grid));
     grid->setColumnWidth(0, 200);
     grid->setColumnWidth(1, 200);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -91,22 +95,20 @@ TwndReportVarsForm::TwndReportVarsForm(QWidget *parent)
             ShowReferenceError();
         }
     });
-    connect(acApply, &QAction::triggered, this, [this] {
-        CommitOpenEditor(grid);
-        try {
-            set_->post();
-        } catch (const Error &e) {
-            Dialogs::error(e.text());
-        }
-    });
+    connect(acApply, &QAction::triggered, this, &TwndReportVarsForm::post);
     connect(acRefresh, &QAction::triggered, this, [this] {
         set_->close();
         set_->open();
     });
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid() && current.row() != set_->currentRow())
+                if (!current.isValid() || current.row() == set_->currentRow())
+                    return;
+                try {
                     set_->setCurrentRow(current.row());
+                } catch (const Error &e) {
+                    Dialogs::error(kWriteError, e);
+                }
             });
     EnableGridSortMarkers(grid, *model_);
     connect(set_.get(), &DataSet::stateChanged, this, &TwndReportVarsForm::updateActions);
@@ -118,15 +120,22 @@ TwndReportVarsForm::~TwndReportVarsForm() = default;
 
 void TwndReportVarsForm::updateActions() { acApply->setEnabled(set_->isEditing()); }
 
-void TwndReportVarsForm::done(int result) {
+bool TwndReportVarsForm::post() {
     CommitOpenEditor(grid);
+    if (!set_->isEditing())
+        return true;
     try {
-        if (set_->isEditing())
-            set_->post();
+        set_->post();
     } catch (const Error &e) {
-        // The pending row is lost with the window; the reason stays in the log.
-        LogError(e.text());
+        Dialogs::error(kWriteError, e);
+        return false;
     }
+    return true;
+}
+
+void TwndReportVarsForm::done(int result) {
+    if (!post())
+        return;
     set_->close();
     LoadReportVars(dm());
     QDialog::done(result);

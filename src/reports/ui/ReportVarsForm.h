@@ -10,7 +10,8 @@ class QAction;
 class QTableView;
 
 // "Переменные отчетов": the global report variables in an editable grid. Closing commits what
-// the set still holds and reloads the variables, so the next refresh of a report sees them.
+// the set still holds and reloads the variables, so the next refresh of a report sees them; a
+// row the database refuses keeps the window open with the reason shown.
 class TwndReportVarsForm : public QDialog {
     Q_OBJECT
 
@@ -30,6 +31,8 @@ class TwndReportVarsForm : public QDialog {
 
   private:
     void updateActions();
+    // Posts the row being edited; false after the refusal was shown (the edit stays).
+    bool post();
 
     std::unique_ptr<DataSet> set_;
     DataSetModel *model_ = nullptr;

@@ -21,19 +21,23 @@
 
 namespace {
 
-// Posts the set's pending edit; a failure is shown and the edit is dropped.
-void postPending(DataSet &set) {
+const QString kBrigadeWriteError = QStringLiteral("Ошибка записи бригады смены!");
+const QString kCommentWriteError = QStringLiteral("Ошибка записи описания простоя!");
+
+// Posts the set's pending edit; a failure is shown as `failure` with its cause, and the edit is
+// dropped.
+void postPending(DataSet &set, const QString &failure) {
     if (!set.isEditing())
         return;
     try {
         set.post();
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        Dialogs::error(failure, e);
         set.cancel();
     }
 }
 
-QTableView *makeGrid(DataSetModel &model, QWidget *parent) {
+QTableView *makeGrid(DataSetModel &model, const QString &failure, QWidget *parent) {
     auto *grid = new QTableView(parent);
     grid->setModel(&model);
     grid->verticalHeader()->hide();
@@ -43,14 +47,14 @@ QTableView *makeGrid(DataSetModel &model, QWidget *parent) {
     EnableGridSortMarkers(grid, model);
     // Leaving a row posts what was changed in it.
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-                     [&model](const QModelIndex &current) {
+                     [&model, failure](const QModelIndex &current) {
                          DataSet &set = model.dataSet();
                          if (!current.isValid() || current.row() == set.currentRow())
                              return;
                          try {
                              set.setCurrentRow(current.row());
                          } catch (const Error &e) {
-                             Dialogs::error(e.text());
+                             Dialogs::error(failure, e);
                              set.cancel();
                          }
                      });
@@ -81,7 +85,7 @@ TBrigadeShiftsForm::TBrigadeShiftsForm(QWidget *parent) : QDialog(parent), briga
              true,
              {&dm().dsBrigadi, QStringLiteral("IDBRIG"), QStringLiteral("NAME")}},
         });
-    grid_ = makeGrid(*model_, this);
+    grid_ = makeGrid(*model_, kBrigadeWriteError, this);
     auto *delegate = new DataGridDelegate(*model_, grid_);
     delegate->setDateTimeFormat(0, QStringLiteral("dd.MM.yyyy hh:mm AP"));
     delegate->setDateTimeFormat(1, QStringLiteral("dd.MM.yyyy hh:mm AP"));
@@ -110,7 +114,7 @@ TBrigadeShiftsForm::~TBrigadeShiftsForm() = default;
 
 void TBrigadeShiftsForm::done(int result) {
     CommitOpenEditor(grid_);
-    postPending(brigades_.assignments());
+    postPending(brigades_.assignments(), kBrigadeWriteError);
     brigades_.assignments().close();
     dm().dsBrigadi.close();
     QDialog::done(result);
@@ -133,7 +137,7 @@ TIdleCommentsForm::TIdleCommentsForm(QWidget *parent)
             {QStringLiteral("DTEND"), QStringLiteral("Дата/время\nКонец"), false, {}},
             {QStringLiteral("COMMENT"), QStringLiteral("Комментарий"), true, {}},
         });
-    grid_ = makeGrid(*model_, this);
+    grid_ = makeGrid(*model_, kCommentWriteError, this);
     auto *delegate = new DataGridDelegate(*model_, grid_);
     delegate->setDateTimeFormat(1, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     delegate->setDateTimeFormat(2, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
@@ -143,7 +147,7 @@ TIdleCommentsForm::TIdleCommentsForm(QWidget *parent)
     grid_->setColumnWidth(2, 140);
     // A comment is written as soon as its editor closes (Enter, or leaving the cell).
     connect(delegate, &QAbstractItemDelegate::closeEditor, this,
-            [this] { postPending(idle_.comments()); });
+            [this] { postPending(idle_.comments(), kCommentWriteError); });
 
     auto *refresh = new QPushButton(QStringLiteral("Обновить"));
     refresh->setAutoDefault(false);
@@ -176,7 +180,7 @@ TIdleCommentsForm::TIdleCommentsForm(QWidget *parent)
 TIdleCommentsForm::~TIdleCommentsForm() = default;
 
 void TIdleCommentsForm::reload() {
-    postPending(idle_.comments());
+    postPending(idle_.comments(), kCommentWriteError);
     const int idm = modules_->currentIndex() >= 0 ? modules_->currentData().toInt() : 0;
     try {
         idle_.show(idm, date_->date());
@@ -187,7 +191,7 @@ void TIdleCommentsForm::reload() {
 
 void TIdleCommentsForm::done(int result) {
     CommitOpenEditor(grid_);
-    postPending(idle_.comments());
+    postPending(idle_.comments(), kCommentWriteError);
     idle_.comments().close();
     QDialog::done(result);
 }

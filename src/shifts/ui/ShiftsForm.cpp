@@ -2,9 +2,11 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "db/ColumnLengths.h"
 #include "db/DataMod.h"
 #include "shifts/ui/ShiftWindows.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/TextLimits.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -136,9 +138,14 @@ void TShiftsForm::selectScheduleRow(int row) {
     loadShifts();
 }
 
+int TShiftsForm::scheduleNameLength() const {
+    return TextColumnLengths(dm().pFIBDb, QStringLiteral("SMENALIST"))
+        .value(QStringLiteral("NAME"));
+}
+
 void TShiftsForm::addSchedule() {
-    const auto answer = Dialogs::instance().input(QStringLiteral("Добавление группы"),
-                                                  QStringLiteral("Название"), {});
+    const auto answer = Dialogs::instance().input(
+        QStringLiteral("Добавление группы"), QStringLiteral("Название"), {}, scheduleNameLength());
     const QString name = answer.value_or(QString()).trimmed();
     if (name.isEmpty())
         return;
@@ -148,8 +155,8 @@ void TShiftsForm::addSchedule() {
         item->setData(IdRole, idsl);
         schedules_->setCurrentItem(item);
         schedules_->setFocus();
-    } catch (const Error &) {
-        Dialogs::error(QStringLiteral("Ошибка добавления группы!"));
+    } catch (const Error &e) {
+        Dialogs::error(QStringLiteral("Ошибка добавления группы!"), e);
     }
 }
 
@@ -157,15 +164,16 @@ void TShiftsForm::renameSchedule() {
     QListWidgetItem *item = schedules_->currentItem();
     if (!item)
         return;
-    const auto answer = Dialogs::instance().input(QStringLiteral("Изменение группы"),
-                                                  QStringLiteral("Название"), item->text());
+    const auto answer =
+        Dialogs::instance().input(QStringLiteral("Изменение группы"), QStringLiteral("Название"),
+                                  item->text(), scheduleNameLength());
     if (!answer)
         return;
     try {
         RenameSchedule(dm().pFIBDb, item->data(IdRole).toInt(), *answer);
         item->setText(*answer);
-    } catch (const Error &) {
-        Dialogs::error(QStringLiteral("Ошибка изменения группы!"));
+    } catch (const Error &e) {
+        Dialogs::error(QStringLiteral("Ошибка изменения группы!"), e);
     }
 }
 
@@ -179,8 +187,8 @@ void TShiftsForm::deleteSchedule() {
         DeleteSchedule(dm().pFIBDb, selectedSchedule());
         delete schedules_->takeItem(row);
         selectScheduleRow(row);
-    } catch (const Error &) {
-        Dialogs::error(QStringLiteral("Ошибка удаления группы!"));
+    } catch (const Error &e) {
+        Dialogs::error(QStringLiteral("Ошибка удаления группы!"), e);
     }
 }
 
@@ -214,8 +222,8 @@ void TShiftsForm::deleteShift() {
         if (shifts_->topLevelItemCount() > 0)
             shifts_->setCurrentItem(
                 shifts_->topLevelItem(std::min(row, shifts_->topLevelItemCount() - 1)));
-    } catch (const Error &) {
-        Dialogs::error(QStringLiteral("Ошибка удаления смены!"));
+    } catch (const Error &e) {
+        Dialogs::error(QStringLiteral("Ошибка удаления смены!"), e);
     }
 }
 
@@ -248,7 +256,7 @@ TShiftPropsForm::TShiftPropsForm(int idsl, int idsmena, QWidget *parent)
       begin_(new QTimeEdit), end_(new QTimeEdit) {
     setWindowTitle(QStringLiteral("Свойства смены"));
     number_->setRange(1, 9);
-    name_->setMaxLength(64);
+    LimitToColumns(dm().pFIBDb, QStringLiteral("SMENAS"), {{name_, "NAME"}});
     for (QTimeEdit *t : {begin_, end_})
         t->setDisplayFormat(QStringLiteral("HH:mm"));
     auto *form = new QFormLayout;
@@ -286,8 +294,8 @@ void TShiftPropsForm::accept() {
         {idsmena_, number_->value(), hhnn(begin_->time()), hhnn(end_->time())}, name_->text()};
     try {
         savedId_ = SaveShift(dm().pFIBDb, idsl_, shift);
-    } catch (const Error &) {
-        Dialogs::error(QStringLiteral("Ошибка записи свойств смены!"));
+    } catch (const Error &e) {
+        Dialogs::error(QStringLiteral("Ошибка записи свойств смены!"), e);
         return;
     }
     QDialog::accept();

@@ -33,6 +33,8 @@ class TShiftsForm : public QDialog {
     void loadShifts(int selectId = 0);
     void selectScheduleRow(int row);
     QList<ScheduleItem> listedSchedules() const;
+    // What the schedule name boxes take: SMENALIST.NAME as the database declares it.
+    int scheduleNameLength() const;
 
     QListWidget *schedules_;
     QTreeWidget *shifts_;

@@ -1,6 +1,7 @@
 #include "trends/ui/TrendPropForm.h"
 
 #include "base/Dialogs.h"
+#include "db/DataMod.h"
 #include "params/ui/Params.h"
 #include "trends/TrendColour.h"
 #include "trends/ui/TrdNavigator.h"
@@ -9,6 +10,7 @@
 #include "trends/ui/TrendPropSqlPage.h"
 #include "trends/ui/TrendSwatch.h"
 #include "uikit/FolderSetting.h"
+#include "uikit/TextLimits.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -45,8 +47,8 @@ TTrendPropForm::TTrendPropForm(qint32 id, QString iniPath, std::function<void(qi
     setWindowTitle(QStringLiteral("Свойства тренда"));
     setSizeGripEnabled(true);
     resize(640, 520);
-    edName->setMaxLength(128);
-    edExtraDb->setMaxLength(255);
+    LimitToColumns(dm().pFIBDb, QStringLiteral("TRENDS"),
+                   {{edName, "NAME"}, {edExtraDb, "EXTRADB"}});
     btColour->setFixedSize(60, 22);
     sqlPage = new TrendPropSqlPage(draft_.trend.series, edExtraDb,
                                    [this] { return frParams->paramList(); });

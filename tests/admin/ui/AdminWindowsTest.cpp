@@ -8,6 +8,7 @@
 #include "db/DataSet.h"
 #include "session/Session.h"
 #include "tests/admin/AdminTestSupport.h"
+#include "tests/support/PlantStatements.h"
 #include "tests/support/WidgetTests.h"
 #include "uikit/GridSortMarkers.h"
 
@@ -365,6 +366,64 @@ TEST_F(AdminWindowsTest, ClosingKeepsWhatIsTypedInACellStillBeingEdited) {
     }
     EXPECT_EQ(scalar(QString("SELECT DESCR FROM BRIGADA WHERE IDBRIG = %1").arg(key.toInt())),
               "Ночная бригада");
+}
+
+// A description longer than its column is cut while it is typed; a value the database refuses
+// all the same is reported in the window's words with the database's cause beneath.
+TEST_F(AdminWindowsTest, DictionaryCellsTakeNoMoreThanTheirColumnAndRefusalsSayWhy) {
+    TDictionaryForm form(Dictionary::Products);
+    form.show();
+    TDictionaryGrid &g = *form.main;
+    const QModelIndex description = g.model->index(0, 1);
+    g.grid->setCurrentIndex(description);
+    g.grid->edit(description);
+    auto *editor = g.grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), DeclaredLength(db(), "PRODUCT", "DESCR"));
+    editor->setText(QString(300, u'д'));
+    const int key = dm.dsProduct.value("IDPROD").toInt();
+    EXPECT_TRUE(g.apply());
+    EXPECT_EQ(scalar(QString("SELECT CHAR_LENGTH(DESCR) FROM PRODUCT WHERE IDPROD = %1").arg(key)),
+              DeclaredLength(db(), "PRODUCT", "DESCR"));
+
+    g.model->setData(g.model->index(0, 2), "не число");
+    EXPECT_FALSE(g.apply());
+    const QStringList shown = dialogs->messageTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Ошибка записи в справочник!\n")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("conversion")) << shown[0].toStdString();
+    dm.dsProduct.cancel();
+    form.reject();
+}
+
+// Every text field of the module, module type and user editors takes at most what its column
+// holds, as the database declares it: a plant database with a wider column gets the wider limit.
+TEST_F(AdminWindowsTest, EditorFieldsTakeNoMoreThanTheirColumns) {
+    exec("ALTER TABLE MODTYPES ALTER FNDATAINP TYPE VARCHAR(40)");
+    TModuleEditor module(-1);
+    TModuleTypeEditor type(-1);
+    TUserEditor user(-1);
+    const struct {
+        QLineEdit *edit;
+        const char *table;
+        const char *column;
+    } fields[] = {
+        {module.edDescr, "MODULES", "DESCR"},
+        {module.edName, "MODULES", "NAME"},
+        {module.edServer, "MODULES", "SVRNAME"},
+        {module.edDime, "MODULES", "DIME"},
+        {type.edName, "MODTYPES", "NAME"},
+        {type.edPropertyPlugin, "MODTYPES", "FNMODPROP"},
+        {type.edDataInput, "MODTYPES", "FNDATAINP"},
+        {user.edName, "USERS", "NAME"},
+        {user.edInfo, "USERS", "INFO"},
+    };
+    for (const auto &f : fields) {
+        const int declared = DeclaredLength(db(), f.table, f.column);
+        EXPECT_GT(declared, 0) << f.table << '.' << f.column;
+        EXPECT_EQ(f.edit->maxLength(), declared) << f.table << '.' << f.column;
+    }
+    EXPECT_EQ(type.edDataInput->maxLength(), 40);
 }
 
 TEST(SortMarkersTest, ClicksAndControlClicksOnTitles) {

@@ -46,4 +46,21 @@ TEST_F(InputShiftCommand, WritesAsTheWindowDoesForGrantedUsersOnly) {
     EXPECT_TRUE(malformed.err.contains("--module")) << malformed.err.toStdString();
 }
 
+TEST_F(InputShiftCommand, ARefusedAuditRowLeavesTheTotalAsItWas) {
+    const QStringList shift = {"--as",       "Оператор", "--module", "1",       "--date",
+                               "2024.01.15", "--shift",  "1",        "--count", "7"};
+    ASSERT_EQ(gravoltctl(shift + QStringList{"--kg", "12.34"}).exitCode, 0);
+    const QString stat = "SELECT PERIOD, WES, WNUM FROM STAT ORDER BY PERIOD";
+    const QStringList before = rows(stat);
+
+    refuseRows("STATLOG", "IDM < 0");
+    const Run refused = gravoltctl(shift + QStringList{"--kg", "50"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.startsWith("input-shift: ")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("TEST_REFUSAL")) << refused.err.toStdString();
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(rows(stat), before);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATLOG"), 1);
+}
+
 } // namespace

@@ -73,14 +73,24 @@ TEST_F(DataModMsc, WritesEveryValueAsAParameter) {
 }
 
 TEST_F(DataModMsc, ReportsWriteErrorsByTheirRules) {
-    // A failed update or delete shows the server's message and changes nothing.
+    // A failed insert, update or delete says so with the server's message beneath and changes
+    // nothing.
     EXPECT_FALSE(msc->UpdateById("schedule", 1, {{"duration", "не число"}}));
-    ASSERT_EQ(dialogs->records.size(), 1);
-    EXPECT_EQ(dialogs->records[0].kind, Dialogs::Kind::Error);
-    EXPECT_TRUE(dialogs->records[0].text.contains("conversion"))
-        << dialogs->records[0].text.toStdString();
     EXPECT_FALSE(msc->DeleteLink("schedule_reader", "schedule_id", 1, "reader_id", 3));
-    EXPECT_EQ(dialogs->records.size(), 2);
+    EXPECT_EQ(msc->InsertWithId("schedule", {{"duration", "x"}}), 0);
+    const struct {
+        const char *said;
+        const char *cause;
+    } shown[] = {{"Ошибка изменения записи!\n", "conversion"},
+                 {"Ошибка удаления записи!\n", "SCHEDULE_READER"},
+                 {"Ошибка добавления записи!\n", "conversion"}};
+    ASSERT_EQ(dialogs->records.size(), std::size(shown));
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        const QString text = dialogs->records[int(i)].text;
+        EXPECT_EQ(dialogs->records[int(i)].kind, Dialogs::Kind::Error);
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(shown[i].said))) << text.toStdString();
+        EXPECT_TRUE(text.contains(shown[i].cause)) << text.toStdString();
+    }
 
     // A link that exists already: the question, and on Yes the server's message.
     dialogs->records.clear();

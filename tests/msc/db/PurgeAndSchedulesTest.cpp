@@ -3,57 +3,61 @@
 #include "msc/MscPurge.h"
 #include "msc/MscSchedules.h"
 
-namespace {
-QDateTime feb(int day, int hour = 0) { return QDateTime(QDate(2026, 2, day), QTime(hour, 0)); }
-} // namespace
-
 using Purge = MscDemoDb;
 
-TEST_F(Purge, CountsByStartAndDeletesDayByDayByCreation) {
-    const auto counts = CountPurge(*msc, QDate(2026, 2, 26));
+TEST_F(Purge, DeletesExactlyWhatItAnnounced) {
+    // A task planned well ahead: created long before the chosen day, starting after it.
+    exec("INSERT INTO msc_task (id, schedule_id, reader_id, descr, dt_create, dt_begin, dt_end, "
+         "dt_expire, status) VALUES (100, 2, 4, 'План', '2026-02-01 08:00', '2026-03-10 09:00', "
+         "'2026-03-10 09:15', '2026-03-10 10:00', 0)");
+    const QDate day(2026, 2, 26);
+    const auto counts = CountPurge(*msc, day);
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->tasks, 4); // the inspections of 24 and 25 February
     EXPECT_EQ(counts->journal,
               scalar("SELECT COUNT(*) FROM msc_input WHERE dt < '2026-02-26'").toLongLong());
     EXPECT_EQ(PurgeQuestion({4, 3}), "Будет удалено 4 задач и 3 записей журнала. Продолжить?");
-    EXPECT_EQ(CountPurge(*msc, QDate(2020, 1, 1))->tasks +
-                  CountPurge(*msc, QDate(2020, 1, 1))->journal,
-              0);
+    EXPECT_EQ(CountPurge(*msc, QDate(2020, 1, 1)), (PurgeCounts{0, 0}));
 
-    // The oldest task was created on 23 February at 09:00.
-    const PurgePlan plan = PlanPurge(*msc, feb(26));
-    EXPECT_EQ(plan.first, feb(24, 9));
-    EXPECT_EQ(plan.steps, 1);
+    const QString later = "SELECT LIST(id) FROM (SELECT id FROM msc_task WHERE dt_begin >= "
+                          "'2026-02-26' ORDER BY id)";
+    const QVariant kept = scalar(later);
     QStringList progress;
-    RunPurge(*msc, plan, [&progress](const QString &text) { progress << text; });
-    EXPECT_EQ(progress, (QStringList{"0 %", "100 %"}));
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msc_task WHERE dt_create < '2026-02-25'").toInt(), 0);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msc_task WHERE dt_create >= '2026-02-25' AND "
-                     "dt_create < '2026-02-26'")
-                  .toInt(),
-              2);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msc_input WHERE dt < '2026-02-25'").toInt(), 0);
+    EXPECT_TRUE(RunPurge(*msc, day, *counts, [&progress](const QString &p) { progress << p; }));
+    // From the oldest start, 24 February: the midnight of the 25th, then the bound.
+    EXPECT_EQ(progress, (QStringList{"0 %", "50 %"}));
+    EXPECT_EQ(scalar(later), kept);
+    EXPECT_TRUE(kept.toString().endsWith(",100")) << kept.toString().toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msc_task WHERE dt_begin < '2026-02-26'").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM msc_input WHERE dt < '2026-02-26'").toInt(), 0);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
 }
 
-TEST_F(Purge, AShortSpanAndNoTasksStillWork) {
-    // Less than a day to walk: one step, no division by zero.
-    QStringList progress;
-    PurgePlan plan = PlanPurge(*msc, feb(24, 21));
-    EXPECT_EQ(plan.steps, 0);
-    RunPurge(*msc, plan, [&progress](const QString &text) { progress << text; });
-    EXPECT_EQ(progress, (QStringList{"0 %"}));
+TEST_F(Purge, RowsChangedSinceTheCountDeleteNothing) {
+    const QDate day(2026, 2, 26);
+    const auto counts = CountPurge(*msc, day);
+    ASSERT_TRUE(counts);
+    const QString all = "SELECT (SELECT COUNT(*) FROM msc_task) || '|' || COUNT(*) FROM msc_input";
+    // The archiving side stores a late reading in between.
+    exec("INSERT INTO msc_input (id, dt, card_id, reader_id) VALUES (500, '2026-02-20', 3, 6)");
+    const QVariant before = scalar(all);
 
-    // No tasks left: the walk starts from the oldest journal row.
+    EXPECT_FALSE(RunPurge(*msc, day, *counts, {}));
+    EXPECT_EQ(scalar(all), before);
+    EXPECT_EQ(dialogs->messageTexts(),
+              QStringList{
+                  "Число записей для удаления изменилось. Ничего не удалено, повторите удаление."});
+}
+
+TEST_F(Purge, JournalRowsGoAlsoWithoutTasks) {
     exec("DELETE FROM msc_task");
-    const QDateTime oldest = scalar("SELECT MIN(dt) FROM msc_input").toDateTime();
-    plan = PlanPurge(*msc, kDemoNow.addDays(10));
-    EXPECT_EQ(plan.first, oldest.addDays(1));
-    RunPurge(*msc, plan, {});
+    const QDate day = kDemoNow.date().addDays(10);
+    const auto counts = CountPurge(*msc, day);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->tasks, 0);
+    EXPECT_GT(counts->journal, 0);
+    EXPECT_TRUE(RunPurge(*msc, day, *counts, {}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM msc_input").toInt(), 0);
-
-    exec("DELETE FROM msc_input");
-    EXPECT_FALSE(PlanPurge(*msc, kDemoNow).first.isValid());
 }
 
 using Schedules = MscDemoDb;

@@ -85,6 +85,45 @@ TEST_F(ReferencePages, CardsBindUnbindAndBulkRemoval) {
     EXPECT_TRUE(CardCodeFree(*msc, "15,10002")); // a deleted card's code is free again
 }
 
+TEST_F(ReferencePages, DeletingAPersonUnbindsItsCards) {
+    // Person 3 holds card 1, "12,34567".
+    EXPECT_EQ(HeldCardCount(*msc, 3), 1);
+    EXPECT_EQ(DeletePersonQuestion("Иванов Иван Иванович", 1),
+              "Удалить сотрудника \"Иванов Иван Иванович\"?\n"
+              "Привязанные к нему карты (1) будут отвязаны.");
+    EXPECT_EQ(DeletePersonQuestion("Иванов Иван Иванович", 0),
+              "Удалить сотрудника \"Иванов Иван Иванович\"?");
+
+    const QDateTime now = kDemoNow.addSecs(600);
+    ASSERT_TRUE(DeletePerson(*msc, 3, now));
+    EXPECT_EQ(scalar("SELECT count(*) FROM msc_person WHERE id = 3").toInt(), 0);
+    const QList<UnboundCard> cards = ReadUnboundCards(*msc);
+    ASSERT_EQ(cards.size(), 3);
+    EXPECT_EQ(cards[0].id, 1); // newest first, dated by its unbinding
+    EXPECT_EQ(cards[0].created, now);
+
+    // Back in use: bound to another person, shown in that person's card list.
+    ASSERT_TRUE(BindCard(*msc, 1, 4));
+    const MscListRows owned = ReadListRows(*msc, CardListSql(*msc, 4), {}, {}, 100);
+    ASSERT_EQ(owned.rows.size(), 2);
+    EXPECT_EQ(owned.rows[0].caption.trimmed(), "12,34567");
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+}
+
+TEST_F(ReferencePages, CardsOfAPersonDeletedBeforeCountAsUnbound) {
+    // As a person delete without unbinding left them: card 2 points at no one.
+    exec("DELETE FROM msc_person WHERE id = 4");
+    QStringList codes;
+    for (const UnboundCard &card : ReadUnboundCards(*msc))
+        codes << card.code;
+    EXPECT_EQ(codes, (QStringList{"15,10002", "15,10001", "12,34568"}));
+
+    ASSERT_TRUE(RemoveUnboundCards(*msc));
+    EXPECT_TRUE(ReadUnboundCards(*msc).isEmpty());
+    EXPECT_TRUE(CardCodeFree(*msc, "12,34568"));
+    EXPECT_FALSE(CardCodeFree(*msc, "12,34567")); // a bound card is left alone
+}
+
 TEST_F(ReferencePages, CardCodeSortModes) {
     EXPECT_EQ(CardCodeParts("12,345,678"), (std::array<qint64, 3>{12, 345, 678}));
     EXPECT_EQ(CardCodeParts("15,10001"), (std::array<qint64, 3>{15, 10001, 0}));

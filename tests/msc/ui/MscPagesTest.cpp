@@ -1,4 +1,5 @@
 #include "tests/msc/ui/MscWindows.h"
+#include "tests/support/PlantStatements.h"
 #include "tests/support/WidgetTests.h"
 
 #include "base/ProgramFolder.h"
@@ -15,6 +16,8 @@
 #include "msc/ui/TwndMscPersonal.h"
 #include "msc/ui/TwndMscReader.h"
 #include "msc/ui/TwndMscReaderProp.h"
+#include "msc/ui/TwndMscSchedule.h"
+#include "msc/ui/TwndMscScheduleProp.h"
 #include "msc/ui/TwndMscTask.h"
 #include "msc/ui/TwndMscTaskNewProp.h"
 #include "plantsim/HubServer.h"
@@ -453,4 +456,60 @@ TEST_F(MscPages, ReportsPreviewTheTemplateWithQuotedInfo) {
     main.ShowPage(TwndMainMsc::Persons);
     main.PrintCurrent();
     EXPECT_TRUE(designed);
+}
+
+// Names, codes and descriptions take no more than their maintenance columns hold, as the
+// maintenance database declares them: what is typed beyond is cut while it is typed instead of
+// refused by the database on saving.
+TEST_F(MscPages, TextFieldsTakeNoMoreThanTheirColumns) {
+    auto declared = [this](const char *table, const char *column) {
+        const int length = DeclaredLength(dm->pFIBDb, table, column);
+        EXPECT_GT(length, 0) << table << '.' << column;
+        return length;
+    };
+    TwndMainMsc &main = login();
+    main.ShowPage(TwndMainMsc::Persons);
+    auto *persons = dynamic_cast<TwndMscPersonal *>(main.page(TwndMainMsc::Persons));
+    ASSERT_NE(persons, nullptr);
+    dialogs->inputAnswers.enqueue(QString(300, u'я'));
+    persons->btAddPerson->click();
+    ASSERT_FALSE(dialogs->records.isEmpty());
+    EXPECT_EQ(dialogs->records.last().maxLength, declared("msc_person", "name"));
+    EXPECT_EQ(scalar("SELECT MAX(CHAR_LENGTH(name)) FROM msc_person").toInt(),
+              declared("msc_person", "name"));
+    persons->btNewCardClick();
+    EXPECT_EQ(dialogs->records.last().maxLength, declared("msc_card", "code"));
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+
+    main.ShowPage(TwndMainMsc::Readers);
+    auto *readers = dynamic_cast<TwndMscReader *>(main.page(TwndMainMsc::Readers));
+    ASSERT_NE(readers, nullptr);
+    OnNextModal([&](QDialog *d) {
+        auto *dialog = static_cast<TwndMscReaderProp *>(d);
+        EXPECT_EQ(dialog->edName->maxLength(), declared("msc_reader", "name"));
+        EXPECT_EQ(dialog->edIdname->maxLength(), declared("msc_reader", "idname"));
+        EXPECT_EQ(dialog->cbType->lineEdit()->maxLength(), declared("msc_reader", "readertype"));
+        dialog->reject();
+    });
+    readers->btAddReader->click();
+
+    main.ShowPage(TwndMainMsc::Schedules);
+    auto *schedules = dynamic_cast<TwndMscSchedule *>(main.page(TwndMainMsc::Schedules));
+    ASSERT_NE(schedules, nullptr);
+    OnNextModal([&](QDialog *d) {
+        EXPECT_EQ(static_cast<TwndMscScheduleProp *>(d)->edDescr->maxLength(),
+                  declared("msc_schedule", "descr"));
+        d->reject();
+    });
+    schedules->btAddScheduleClick();
+
+    main.ShowPage(TwndMainMsc::Tasks);
+    auto *tasks = dynamic_cast<TwndMscTask *>(main.page(TwndMainMsc::Tasks));
+    ASSERT_NE(tasks, nullptr);
+    OnNextModal([&](QDialog *d) {
+        EXPECT_EQ(static_cast<TwndMscTaskNewProp *>(d)->edDescr->maxLength(),
+                  declared("msc_task", "descr"));
+        d->reject();
+    });
+    tasks->btNewTaskClick();
 }

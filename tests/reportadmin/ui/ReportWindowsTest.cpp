@@ -10,6 +10,7 @@
 #include "reports/ui/ReportPropForm.h"
 #include "reports/ui/ReportsForm.h"
 #include "reports/ui/ScriptForm.h"
+#include "tests/support/PlantStatements.h"
 #include "tests/support/WidgetTests.h"
 
 #include <QDir>
@@ -68,6 +69,14 @@ TEST_F(ReportWindows, ListShowsRowsSortedAndDeletingTheLastSelectsTheOneAbove) {
     EXPECT_EQ(list->currentItem(), list->topLevelItem(count - 2));
     EXPECT_EQ(list->currentItem()->text(1), "ЯЯЯ\\второй");
     EXPECT_EQ(reportCount(), count - 1);
+}
+
+// Name and extra-database fields take no more than the REPORTS columns the database declares.
+TEST_F(ReportWindows, FieldsTakeNoMoreThanTheirColumns) {
+    TReportPropForm form(0, {}, {});
+    EXPECT_EQ(form.edName->maxLength(), DeclaredLength(data->pFIBDb, "REPORTS", "NAME"));
+    EXPECT_EQ(form.edExtraDb->maxLength(), DeclaredLength(data->pFIBDb, "REPORTS", "EXTRADB"));
+    EXPECT_LT(form.edExtraDb->maxLength(), QLineEdit().maxLength());
 }
 
 TEST_F(ReportWindows, DesignerOnANewReportAnsweredCancelWritesNothing) {

@@ -6,6 +6,7 @@
 #include "shifts/ui/BrigadeIdleForms.h"
 #include "shifts/ui/ShiftsForm.h"
 #include "tests/shifts/ShiftsPlant.h"
+#include "tests/support/PlantStatements.h"
 #include "tests/support/WidgetTests.h"
 
 #include <QApplication>
@@ -87,6 +88,23 @@ TEST_F(ShiftWindowsTest, ANamelessShiftGetsItsNameOnTheFirstOk) {
     editor.accept();
     ASSERT_NE(editor.savedId(), 0);
     EXPECT_EQ(ReadShift(db, editor.savedId())->name, "7-ая смена");
+}
+
+// Schedule and shift names take no more than their columns hold, as the database declares them.
+TEST_F(ShiftWindowsTest, NamesTakeNoMoreThanTheirColumns) {
+    const int schedules = DeclaredLength(db, "SMENALIST", "NAME");
+    ASSERT_GT(schedules, 0);
+    TShiftsForm form;
+    dialogs->inputAnswers.enqueue(QString(300, u'ц'));
+    form.addSchedule();
+    ASSERT_FALSE(dialogs->records.isEmpty());
+    EXPECT_EQ(dialogs->records.last().maxLength, schedules);
+    EXPECT_EQ(rows("SELECT MAX(CHAR_LENGTH(NAME)) FROM SMENALIST"),
+              QStringList{QString::number(schedules)});
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+
+    TShiftPropsForm editor(form.selectedSchedule(), 0);
+    EXPECT_EQ(editor.findChild<QLineEdit *>()->maxLength(), DeclaredLength(db, "SMENAS", "NAME"));
 }
 
 TEST_F(ShiftWindowsTest, BrigadeAndIdleWindowsShowTheirRows) {

@@ -2,6 +2,7 @@
 #include "tests/params/PlantSession.h"
 
 #include "base/IniFile.h"
+#include "tests/support/PlantStatements.h"
 #include "tests/support/WidgetTests.h"
 #include "trends/TrendAdmin.h"
 #include "trends/TrendBody.h"
@@ -59,6 +60,15 @@ TEST_F(TrendWindows, NewTrendSavedUnchangedStoresTheTemplateBody) {
     EXPECT_EQ(editor.axisY->lbMax->text(), "10000");
     ASSERT_TRUE(editor.save(false));
     EXPECT_EQ(storedBody(editor.trendId()), FormatTrendBody(ParseTrendBody(NewTrendBody())));
+}
+
+// Name and extra-database fields take no more than the TRENDS columns the database declares.
+TEST_F(TrendWindows, FieldsTakeNoMoreThanTheirColumns) {
+    TTrendPropForm editor(-1, {}, {});
+    EXPECT_EQ(editor.edName->maxLength(), DeclaredLength(data->pFIBDb, "TRENDS", "NAME"));
+    EXPECT_EQ(editor.edExtraDb->maxLength(), DeclaredLength(data->pFIBDb, "TRENDS", "EXTRADB"));
+    EXPECT_GT(editor.edName->maxLength(), 0);
+    EXPECT_LT(editor.edExtraDb->maxLength(), QLineEdit().maxLength());
 }
 
 TEST_F(TrendWindows, SavingTwiceInsertsOnceThenUpdatesAndTheListSelectsTheTrend) {
