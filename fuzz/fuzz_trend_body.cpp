@@ -1,5 +1,6 @@
-// Trend bodies and files: parsing never fails except on a bad count, and the writer's form is
-// stable: writing what was read from a written body gives the same body again.
+// Trend bodies and files: parsing a body never fails except on a bad count, and the writer's
+// form is stable: writing what was read from a written body gives the same body again. A trend
+// file read whole reads whole again once written back.
 #include "base/Cp1251.h"
 #include "base/Errors.h"
 #include "base/expr/LooseNumber.h"
@@ -7,6 +8,7 @@
 #include "trends/TrendFile.h"
 
 #include <cstdlib>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -19,11 +21,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::abort();
     } catch (const Error &) {
     }
-    const TrendFile file = ParseTrendFile(bytes);
+    std::optional<TrendFile> file;
     try {
-        if (ParseTrendFile(FormatTrendFile(file)).name != file.name)
-            std::abort();
-    } catch (const FileError &) {
+        file = ParseTrendFile(bytes);
+    } catch (const Error &) {
+        return 0; // cut short, damaged or a refused count
     }
+    QByteArray written;
+    try {
+        written = FormatTrendFile(*file);
+    } catch (const FileError &) {
+        return 0; // a name outside Windows-1251
+    }
+    // A whole file written back is whole again: this parse must not throw.
+    if (ParseTrendFile(written).name != file->name)
+        std::abort();
     return 0;
 }

@@ -5,7 +5,8 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "db/DataMod.h"
-#include "db/schema/WesDBCheck.h"
+#include "db/schema/PlantObjects.h"
+#include "session/PlantConnect.h"
 #include "session/Session.h"
 
 namespace {
@@ -42,11 +43,11 @@ bool Connecting::Connect(bool fastLogin) {
     s.UserModules.clear();
     s.UserInputModules.clear();
     try {
-        dm_.connect(connectParams(globals().connection));
-        CheckDatabase(dm_.WrQuery);
-        s.HasIdleTable = TableExists(dm_.pFIBDb, QStringLiteral("STATIDLE"));
-        s.HasReportVarsTable = TableExists(dm_.pFIBDb, QStringLiteral("REPORTVARS"));
+        ConnectPlantDatabase(dm_, connectParams(globals().connection));
         s.IsConnected = Login(fastLogin);
+    } catch (const IncompleteDatabaseError &e) {
+        LogError(e.text());
+        Dialogs::error(e.text());
     } catch (const Error &e) {
         LogError(e.text());
         Dialogs::error(QStringLiteral("Ошибка подключения к базе данных!"));

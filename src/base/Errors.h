@@ -19,3 +19,10 @@ class FileError : public Error {
   public:
     using Error::Error;
 };
+
+// A file that could be read but ends early or contradicts itself; the text says how, in words
+// for the person who gave the file (a script's run log shows it).
+class DamagedFileError : public FileError {
+  public:
+    using FileError::FileError;
+};

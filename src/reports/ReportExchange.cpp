@@ -4,6 +4,7 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
+#include "base/FileLines.h"
 #include "base/WholeFile.h"
 #include "db/DataMod.h"
 #include "db/ReadQuery.h"
@@ -33,7 +34,9 @@ QString exportBase(const QString &folder, int idrep) {
 
 QByteArray ReportInfoBytes(const ReportProperties &props) {
     QString text = props.name + QStringLiteral("\r\n") + props.extraDb + QStringLiteral("\r\n");
-    const QStringList lines = props.paramList.split(QRegularExpression(QStringLiteral("\r\n|\n")));
+    // A lone CR ends a parameter line too: the reader takes CR LF line ends only.
+    const QStringList lines =
+        props.paramList.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (i + 1 < lines.size() || !lines[i].isEmpty()) // the list's own last line break
             text += lines[i] + QStringLiteral("\r\n");
@@ -41,17 +44,17 @@ QByteArray ReportInfoBytes(const ReportProperties &props) {
 }
 
 ReportProperties ReadReportInfoFile(const QString &path) {
-    const QString text = cp1251::decode(ReadWholeFile(path));
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // after the last line's break
-    // The empty line that ends the file is the file's, not the parameter list's.
-    if (lines.size() > 2 && lines.last().isEmpty())
-        lines.removeLast();
+    const QStringList lines = FileLines(cp1251::decode(ReadWholeFile(path)));
+    // The name, the EXTRADB line and the empty line that ends every file: without that line
+    // the parameter list may have been cut anywhere.
+    if (lines.size() < 3 || !lines.last().isEmpty())
+        throw DamagedFileError(kFileEndsEarly);
+    if (lines[0].trimmed().isEmpty())
+        throw DamagedFileError(QStringLiteral("в первой строке нет имени отчета"));
     ReportProperties props;
-    props.name = lines.value(0);
-    props.extraDb = lines.value(1);
-    for (qsizetype i = 2; i < lines.size(); ++i)
+    props.name = lines[0];
+    props.extraDb = lines[1];
+    for (qsizetype i = 2; i + 1 < lines.size(); ++i)
         props.paramList += lines[i] + QStringLiteral("\r\n");
     return props;
 }

@@ -14,7 +14,8 @@ struct ReportProperties {
 };
 
 QByteArray ReportInfoBytes(const ReportProperties &props);
-// Throws FileError when the file cannot be read.
+// Throws FileError when the file cannot be read, DamagedFileError when it is cut short (no
+// closing empty line), its line ends differ or its first line names no report.
 ReportProperties ReadReportInfoFile(const QString &path);
 
 // Writes the three files of one report. A failure shows "Ошибка экспорта отчета!" and returns

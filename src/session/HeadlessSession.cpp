@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "db/TransactionScope.h"
+#include "session/PlantConnect.h"
 #include "session/Session.h"
 
 #include <optional>
@@ -9,9 +10,9 @@
 HeadlessSession::HeadlessSession(const fb::ConnectParams &database) {
     setDm(&data_);
     try {
-        data_.connect(database);
         Session &s = session();
         s = Session{};
+        ConnectPlantDatabase(data_, database);
         // Jobs run as the built-in administrator: every module it was granted.
         s.CurrentUserId = SupervisorUserId;
         s.IsConnected = true;

@@ -3,9 +3,10 @@
 #include "db/DataMod.h"
 
 // The data module and user of a run without windows (gravoltctl, scheduled jobs), released
-// whatever happens: connected to the database, installed as the process's data module, the
-// built-in administrator logged in with every module granted to it, the extra databases
-// loaded (connected on first use).
+// whatever happens: connected to the database as the window connects (ConnectPlantDatabase,
+// whose errors it throws), installed as the process's data module, the built-in administrator
+// logged in with every module granted to it, the extra databases loaded (connected on first
+// use).
 class HeadlessSession {
   public:
     explicit HeadlessSession(const fb::ConnectParams &database);

@@ -43,20 +43,19 @@ bool SaveTrendDraft(TrendDraft &draft) {
 }
 
 bool ImportTrendDraft(const QString &path, TrendDraft &draft) {
-    bool read = false;
     try {
         const TrendFile file = ReadTrendFile(path);
         TTrendRec trend = ParseTrendBody(file.body);
         draft.name = file.name;
         draft.extraDb = file.extraDb;
         draft.trend = std::move(trend);
-        read = true;
     } catch (const Error &e) {
+        // Saving the editor's content instead would store a trend the file never held.
         LogError(e.text());
         Dialogs::error(QStringLiteral("Ошибка загрузки описания тренда!"));
+        return false;
     }
-    const bool saved = SaveTrendDraft(draft);
-    return read && saved;
+    return SaveTrendDraft(draft);
 }
 
 bool ExportTrendDraft(const TrendDraft &draft, const QString &path) {

@@ -27,9 +27,9 @@ bool LoadTrendDraft(qint32 id, TrendDraft &draft);
 // A failure shows "Ошибка записи свойств тренда!".
 bool SaveTrendDraft(TrendDraft &draft);
 
-// Reads a trend file into the draft (a failure shows "Ошибка загрузки описания тренда!" and
-// keeps the draft), then saves it all the same, as the editor's import does. Returns whether the
-// file was read and the trend saved.
+// Reads a trend file into the draft and saves it. A file that cannot be read or is damaged shows
+// "Ошибка загрузки описания тренда!" and changes neither the draft nor the database. Returns
+// whether the file was read and the trend saved.
 bool ImportTrendDraft(const QString &path, TrendDraft &draft);
 
 // Writes the trend file; a failure shows "Ошибка экспорта тренда!".

@@ -5,6 +5,8 @@
 #include "trends/TrendColour.h"
 #include "trends/TrendText.h"
 
+#include <optional>
+
 namespace {
 
 struct Line {
@@ -64,9 +66,27 @@ void readSeries(TTrendSeriesRec &series, const Line &l) {
 }
 
 // The series a [SERIES_n] or [SQL_n] section names, when it exists.
-TTrendSeriesRec *seriesOf(TTrendRec &trend, const QString &section, qsizetype prefix) {
+std::optional<qint32> seriesIndex(const TTrendRec &trend, const QString &section,
+                                  qsizetype prefix) {
     const qint32 n = ReadWholeNumber(section.mid(prefix));
-    return n >= 0 && n < trend.series.size() ? &trend.series[n] : nullptr;
+    return n >= 0 && n < trend.series.size() ? std::optional(n) : std::nullopt;
+}
+
+TTrendSeriesRec *seriesOf(TTrendRec &trend, const QString &section, qsizetype prefix) {
+    const std::optional<qint32> n = seriesIndex(trend, section, prefix);
+    return n ? &trend.series[*n] : nullptr;
+}
+
+void noteSection(TrendBodySections &seen, const TTrendRec &trend, const QString &section) {
+    if (section.startsWith(u"SERIES_")) {
+        if (const auto n = seriesIndex(trend, section, 7))
+            seen.series[*n] = true;
+    } else if (section.startsWith(u"SQL_")) {
+        if (const auto n = seriesIndex(trend, section, 4))
+            seen.sql[*n] = true;
+    } else if (section == u"PARAMS") {
+        seen.params = true;
+    }
 }
 
 void formatAxis(QStringList &out, const QString &section, const TTrendAxis &axis) {
@@ -82,18 +102,24 @@ void formatAxis(QStringList &out, const QString &section, const TTrendAxis &axis
 
 } // namespace
 
-TTrendRec ParseTrendBody(const QString &body) {
+TTrendRec ParseTrendBody(const QString &body, TrendBodySections *seen) {
     TTrendRec trend;
     QString section;
     for (const QString &raw : SplitLines(body)) {
         const QString line = TrimBlanks(raw);
         if (line.startsWith(u'[')) {
             section = line.mid(1, std::max<qsizetype>(0, line.size() - 2)).toUpper().trimmed();
+            if (seen)
+                noteSection(*seen, trend, section);
             continue;
         }
         const Line l = splitKey(line);
         if (section == u"CHART") {
             readChart(trend, l);
+            if (seen) { // a series made anew by "Count=" has no sections yet
+                seen->series.resize(trend.series.size());
+                seen->sql.resize(trend.series.size());
+            }
         } else if (section == u"AXE_Y") {
             readAxis(trend.axisY, l);
         } else if (section == u"AXE_X") {

@@ -11,7 +11,17 @@
 //
 // Throws Error when "Count=" is negative or above kMaxTrendSeries (a count that large would
 // only exhaust memory; no chart draws that many lines).
-TTrendRec ParseTrendBody(const QString &body);
+//
+// seen, when given, learns which of the sections the writer always writes the body held, for
+// telling a whole trend file from one cut short.
+struct TrendBodySections;
+TTrendRec ParseTrendBody(const QString &body, TrendBodySections *seen = nullptr);
+
+struct TrendBodySections {
+    QList<bool> series; // per series of the count: its [SERIES_n], once "Count=" made it exist
+    QList<bool> sql;    // its [SQL_n] likewise
+    bool params = false;
+};
 
 constexpr qint32 kMaxTrendSeries = 1000;
 

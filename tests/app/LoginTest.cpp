@@ -3,13 +3,15 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/globals.h"
-#include "tests/app/EmptyModeView.h"
 #include "app/ui/UserLogin.h"
 #include "app/ui/main.h"
+#include "db/schema/PlantSchema.h"
 #include "session/Session.h"
+#include "tests/app/EmptyModeView.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -200,6 +202,26 @@ TEST_F(LoginTest, UnopenableDatabaseIsReportedAndLeavesTheProgramDisconnected) {
     EXPECT_EQ(loginDialogs, 0);
     EXPECT_TRUE(form->acConnect->isEnabled());
     EXPECT_TRUE(form->tbMain->isHidden());
+}
+
+TEST_F(LoginTest, DatabaseLackingTablesIsRefusedNamingThem) {
+    fb::ConnectParams p;
+    p.database = TestProgramFolder() + "partial.fdb";
+    {
+        fb::Database db;
+        db.create(p);
+        CreateBaseSchema(db);
+        db.executeImmediate("DROP TABLE USERTRD");
+        db.executeImmediate("DROP TABLE TRENDS");
+    }
+    globals().connection.DBName = p.database;
+    cancelLogin(); // a login dialog would be the fault: it must not hang the test
+    form->acConnect->trigger();
+    EXPECT_FALSE(session().IsConnected);
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"В базе данных нет таблиц: TRENDS, USERTRD!"});
+    EXPECT_EQ(loginDialogs, 0);
+    EXPECT_FALSE(dm->pFIBDb.isAttached());
+    EXPECT_TRUE(QFile::remove(p.database));
 }
 
 TEST_F(LoginTest, ClosingWhileConnectedDisconnectsFirst) {

@@ -2,6 +2,7 @@
 // twice, renaming into _BACKUP, generating and saving scripts.
 #include "tests/params/PlantSession.h"
 
+#include "base/WholeFile.h"
 #include "reports/ReportAdmin.h"
 #include "reports/scripts/ScriptCommand.h"
 #include "reports/scripts/ScriptFiles.h"
@@ -113,6 +114,110 @@ TEST_F(Scripts, FailedImportIsReportedAsNotDoneRatherThanSuccess) {
                                           " - команда не выполнена!", ""}));
     EXPECT_EQ(dialogs->messageTexts(), QStringList({"Ошибка загрузки репорта отчета!"}));
     EXPECT_EQ(reportsNamed("Скрипт\\Без определения"), 0);
+}
+
+TEST_F(Scripts, DamagedReportFileIsRefusedAndChangesNothing) {
+    exportReport("rep/a", "Скрипт\\Целый");
+    const QString params = "DATETIME DT {LABEL=Дата}{DATE}\r\nCOMBOBOX SMENA {ADD=1}{ADD=2}\r\n";
+    const QByteArray whole = ReportInfoBytes({0, "Скрипт\\Целый", "ARC", params});
+    WriteWholeFile(folder + "rep/a.fri", whole);
+    run("i\r\n#SETREPORT rep\\a.fri\r\n");
+    const int idrep = reportId("Скрипт\\Целый");
+    const int reports = scalarElsewhere("SELECT COUNT(*) FROM REPORTS").toInt();
+    ASSERT_TRUE(QFile::copy(folder + "rep/a.frf", folder + "rep/d.frf"));
+
+    const auto flipped = [&](qsizetype at, char bit) {
+        QByteArray bytes = whole;
+        bytes[at] = char(bytes[at] ^ bit);
+        return bytes;
+    };
+    const QString endsEarly = "он обрывается раньше конца";
+    const QString lineEnds = "концы строк в нем разные";
+    const struct {
+        QByteArray bytes;
+        QString damage;
+    } cases[] = {
+        {whole.left(whole.indexOf("COMBOBOX")), endsEarly}, // would cut the parameter list
+        {whole.chopped(2), endsEarly},
+        {whole.chopped(1), endsEarly},
+        {whole.left(10), endsEarly},
+        {flipped(whole.indexOf('\r'), 0x01), lineEnds}, // would install "<name>\f" beside it
+        {flipped(whole.indexOf('\n'), 0x40), lineEnds}, // would read EXTRADB "JARC"
+        {flipped(whole.size() - 1, 0x40), lineEnds},
+        {"\r\n" + whole.mid(whole.indexOf('\n') + 1), "в первой строке нет имени отчета"},
+    };
+    for (const auto &c : cases) {
+        WriteWholeFile(folder + "rep/d.fri", c.bytes);
+        const QStringList log = run("d\r\n#SETREPORT rep\\d.fri\r\n", false);
+        EXPECT_EQ(log.mid(2), QStringList({"Команда SETREPORT - добавление или изменение отчета:",
+                                           "Ошибка: Файл rep\\d.fri поврежден: " + c.damage + "!",
+                                           "=========", "Выполнено."}))
+            << c.bytes.toStdString();
+    }
+    EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM REPORTS").toInt(), reports);
+    EXPECT_EQ(scalarElsewhere("SELECT PRMLIST FROM REPORTS WHERE IDREP=?", {idrep}), params);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+
+    // What is whole is read as before, LF line ends too.
+    WriteWholeFile(folder + "rep/d.fri", QByteArray(whole).replace("\r\n", "\n"));
+    run("d\r\n#SETREPORT rep\\d.fri\r\n");
+    EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM REPORTS").toInt(), reports);
+    EXPECT_EQ(scalarElsewhere("SELECT PRMLIST FROM REPORTS WHERE IDREP=?", {idrep}), params);
+}
+
+TEST_F(Scripts, CutTrendFileIsRefusedAndTheStoredTrendStays) {
+    TrendDraft draft = NewTrendDraft();
+    draft.name = "Скрипт\\Целый тренд";
+    ASSERT_TRUE(ExportTrendDraft(draft, folder + "rep/t.trd"));
+    run("t\r\n#SETTREND rep\\t.trd\r\n");
+    const auto stored = [] {
+        return scalarElsewhere("SELECT BODY FROM TRENDS WHERE NAME=?", {"Скрипт\\Целый тренд"});
+    };
+    const QVariant body = stored();
+    const QByteArray whole = ReadWholeFile(folder + "rep/t.trd");
+    // Cut within the series' SQL: read leniently, it would store the trend without its
+    // parameters and with half its query.
+    WriteWholeFile(folder + "rep/t.trd", whole.left(whole.indexOf("a.idm=m.idm")));
+    const QStringList log = run("t\r\n#SETTREND rep\\t.trd\r\n", false);
+    EXPECT_EQ(log.mid(2, 2),
+              QStringList({"Команда SETTREND - добавление или изменение тренда:",
+                           "Ошибка: Файл rep\\t.trd поврежден: он обрывается раньше конца!"}));
+    EXPECT_EQ(stored(), body);
+    EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM TRENDS WHERE NAME=?", {"Скрипт\\Целый тренд"})
+                  .toInt(),
+              1);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+}
+
+TEST_F(Scripts, FilesOutsideTheScriptFolderAreNeverRead) {
+    // A whole exchange pair and trend file beside the Script folder, where scripts must not reach.
+    exportReport("../outside", "Снаружи");
+    TrendDraft draft = NewTrendDraft();
+    draft.name = "Снаружи";
+    ASSERT_TRUE(ExportTrendDraft(draft, folder + "../outside.trd"));
+    const QString absolute = QDir::cleanPath(folder + "../outside.fri");
+    const QStringList reportArguments = {"..\\outside.fri", "rep\\..\\..\\outside.fri", absolute,
+                                         "/etc/hostname", "C:\\outside.fri"};
+    QString script = "o\r\n";
+    QStringList expected = {"o", "========="};
+    for (const QString &argument : reportArguments) {
+        script += "#SETREPORT " + argument + "\r\n";
+        expected << "Команда SETREPORT - добавление или изменение отчета:"
+                 << "Ошибка: Файл " + argument + " находится вне папки скриптов!";
+    }
+    script += "#SETTREND ..\\outside.trd\r\n";
+    expected << "Команда SETTREND - добавление или изменение тренда:"
+             << "Ошибка: Файл ..\\outside.trd находится вне папки скриптов!"
+             << "========="
+             << "Выполнено.";
+    EXPECT_EQ(run(script, false), expected);
+    EXPECT_EQ(reportsNamed("Снаружи"), 0);
+    EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM TRENDS WHERE NAME=?", {"Снаружи"}).toInt(), 0);
+
+    // A name that only passes through ".." on its way stays inside.
+    exportReport("rep/in", "Скрипт\\Внутри");
+    run("i\r\n#SETREPORT rep\\..\\rep\\in.fri\r\n");
+    EXPECT_EQ(reportsNamed("Скрипт\\Внутри"), 1);
 }
 
 TEST_F(Scripts, BackupReportMovesTheReportUnderBackupAndTheTime) {

@@ -169,14 +169,18 @@ TEST_F(ReportStorage, ImportAndExportFailuresSayWhatFailed) {
     QTemporaryDir dir;
     ReportProperties props;
     EXPECT_FALSE(ImportReport(dir.filePath("missing.fri"), props));
-    WriteWholeFile(dir.filePath("bad.fri"), "Имя\r\n\r\n");
+    WriteWholeFile(dir.filePath("bad.fri"), cp1251::encode("Имя\r\n\r\n\r\n"));
     WriteWholeFile(dir.filePath("bad.frf"), "garbage");
+    EXPECT_FALSE(ImportReport(dir.filePath("bad.fri"), props));
+    // Cut before its closing empty line, the parameter list may lack any number of lines.
+    WriteWholeFile(dir.filePath("bad.fri"), cp1251::encode("Имя\r\n\r\nDATETIME DT\r\n"));
     EXPECT_FALSE(ImportReport(dir.filePath("bad.fri"), props));
     EXPECT_EQ(props.idrep, 0);
     EXPECT_FALSE(ExportReport({999999, "нет", "", ""}, dir.filePath("x")));
     EXPECT_EQ(dialogs->messageTexts(),
               QStringList({"Ошибка загрузки описания отчета!", "Ошибка загрузки репорта отчета!",
-                           "Ошибка загрузки отчета!", "Ошибка экспорта отчета!"}));
+                           "Ошибка загрузки описания отчета!", "Ошибка загрузки отчета!",
+                           "Ошибка экспорта отчета!"}));
 }
 
 TEST_F(ReportStorage, ExportOfAllNamesTheFilesLikeTheCache) {

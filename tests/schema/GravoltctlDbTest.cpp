@@ -1,11 +1,13 @@
 #include "base/IniFile.h"
 #include "base/SecretBox.h"
+#include "base/WholeFile.h"
 #include "db/schema/PlantSchema.h"
 #include "db/schema/WesDBCheck.h"
 #include "tests/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -80,6 +82,40 @@ TEST_F(GravoltctlDb, CheckDbUpgradesAnOldDatabase) {
     EXPECT_EQ(Scalar(db, "SELECT COUNT(*) FROM PREVILEGS").toInt(), 11);
 }
 
+TEST_F(GravoltctlDb, CheckDbAndRunScriptNameWhatTheDatabaseLacks) {
+    const QString db = temp.params.database;
+    {
+        fb::Database plant;
+        plant.create(temp.params);
+        CreateBaseSchema(plant);
+    }
+    ASSERT_EQ(gravoltctl({"check-db", db}).exitCode, 0);
+    {
+        // After the upgrade recorded the current version, so the check adds nothing back.
+        fb::Database plant;
+        plant.attach(temp.params);
+        for (const char *sql :
+             {"DROP TABLE USERREP", "DROP TABLE REPORTS", "ALTER TABLE TRENDS DROP EXTRADB"})
+            plant.executeImmediate(sql);
+    }
+    QDir(temp.dir.path()).mkpath("Script");
+    WriteWholeFile(path("Script/s.scr"), "s\r\n#SETREPORT a.fri\r\n");
+    const struct {
+        QStringList args;
+        const char *out;
+    } runs[] = {
+        {{"check-db", db}, "WES_DATABASE_VERSION=20250909\n"},
+        {{"run-script", "--db", db, "--home", temp.dir.path(), "s.scr"}, ""},
+    };
+    for (const auto &run : runs) {
+        const Outcome r = gravoltctl(run.args);
+        EXPECT_EQ(r.exitCode, 1) << run.args[0].toStdString();
+        EXPECT_EQ(r.out, run.out);
+        EXPECT_EQ(r.err, run.args[0] + ": В базе данных нет таблиц: REPORTS, USERREP; нет полей: "
+                                       "TRENDS.EXTRADB!\n");
+    }
+}
+
 TEST_F(GravoltctlDb, CheckDbReportsTheServersErrorForADatabaseItCannotOpen) {
     const QString missing = path("missing.fdb");
     const Outcome r = gravoltctl({"check-db", missing});
@@ -93,6 +129,7 @@ TEST_F(GravoltctlDb, CheckDbTakesTheSettingsFileAndCommandLineOverrides) {
     {
         fb::Database db;
         db.create(temp.params);
+        CreateBaseSchema(db);
     }
     SetSecretKeyFile(path("gravolt.key"));
     const QString ini = path("gravolt.ini");

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -148,7 +149,7 @@ TEST_F(TrendAdmin, ImportOfABodyWithoutCountKeepsNameAndAliasButNoSeries) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(cp1251::encode("Импорт\\Без серий\r\nARC\r\n[CHART]\r\nTitle=Заголовок\r\n"
-                           "[SERIES_0]\r\nName=x\r\n[SQL_0]\r\nselect 1\r\n"));
+                           "[SERIES_0]\r\nName=x\r\n[SQL_0]\r\nselect 1\r\n[PARAMS]\r\n\r\n\r\n"));
     f.close();
     TrendDraft draft = NewTrendDraft();
     ASSERT_TRUE(ImportTrendDraft(path, draft));
@@ -161,12 +162,19 @@ TEST_F(TrendAdmin, ImportOfABodyWithoutCountKeepsNameAndAliasButNoSeries) {
     EXPECT_TRUE(storedBody(draft.id).contains("Count=0\r\n"));
 }
 
-TEST_F(TrendAdmin, UnreadableTrendFileIsReportedAndTheEditorContentSavedAllTheSame) {
+TEST_F(TrendAdmin, UnreadableOrCutTrendFileIsReportedAndNothingSaved) {
+    QTemporaryDir dir;
+    const QString cut = dir.filePath("cut.trd");
+    WriteTrendFile(cut, {"Обрезанный", "", FormatTrendBody(ParseTrendBody(NewTrendBody()))});
+    QFile(cut).resize(QFileInfo(cut).size() - 3);
     TrendDraft draft = NewTrendDraft();
     EXPECT_FALSE(ImportTrendDraft("/nonexistent/a.trd", draft));
-    EXPECT_EQ(dialogs->messageTexts(), QStringList({"Ошибка загрузки описания тренда!"}));
-    EXPECT_GT(draft.id, 0);
-    EXPECT_EQ(trendCount(), 1);
+    EXPECT_FALSE(ImportTrendDraft(cut, draft));
+    EXPECT_EQ(dialogs->messageTexts(), QStringList(2, "Ошибка загрузки описания тренда!"));
+    // Saving the editor's content instead would store a "Новый тренд" no file held.
+    EXPECT_EQ(draft.id, -1);
+    EXPECT_EQ(draft.name, "Новый тренд");
+    EXPECT_EQ(trendCount(), 0);
 }
 
 TEST_F(TrendAdmin, ExportToAnUnwritableFileShowsItsMessage) {

@@ -1,11 +1,13 @@
-// Attaches to a plant database as the program does at login and runs the schema check.
+// Connects to a plant database as the program does before login: the schema check and upgrade,
+// then the test that nothing the program needs is missing.
 #include "base/IniFile.h"
 #include "base/SecretBox.h"
-#include "db/Fb.h"
-#include "db/TransactionParams.h"
+#include "db/DataMod.h"
+#include "db/schema/PlantObjects.h"
 #include "db/schema/WesDBCheck.h"
 #include "gravoltctl/Command.h"
 #include "gravoltctl/Password.h"
+#include "session/PlantConnect.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -88,20 +90,22 @@ int checkDb(const QStringList &args) {
         return 2;
     }
 
-    QString version;
+    QString version, missing;
     try {
-        fb::Database db;
-        db.attach(p);
-        fb::Transaction trnWrite(db, trnparams::writeConcurrency());
-        fb::Statement WrQuery(trnWrite);
-        CheckDatabase(WrQuery);
-        version = ReadDatabaseVersion(WrQuery);
+        Tdm data;
+        try {
+            ConnectPlantDatabase(data, p);
+        } catch (const IncompleteDatabaseError &e) {
+            missing = e.text(); // the window's message; the version still tells how far it got
+        }
+        version = ReadDatabaseVersion(data.WrQuery);
     } catch (const Error &e) {
         err << "check-db: " << e.text() << '\n';
         return 1;
     }
     out << WesVersionKey << '=' << version << '\n';
-    if (version != QLatin1String(WesDatabaseVersion)) {
+    const bool current = version == QLatin1String(WesDatabaseVersion);
+    if (!current) {
         // The check never reports its steps; a database it could not bring to the current
         // version is one it cannot write or read as a plant database.
         err << "check-db: " << p.database << " did not reach schema version " << WesDatabaseVersion
@@ -109,9 +113,10 @@ int checkDb(const QStringList &args) {
             << (version.isEmpty() ? QStringLiteral("no version recorded")
                                   : QStringLiteral("version ") + version)
             << "): it is read-only, damaged or not a plant database\n";
-        return 1;
     }
-    return 0;
+    if (!missing.isEmpty())
+        err << "check-db: " << missing << '\n';
+    return current && missing.isEmpty() ? 0 : 1;
 }
 
 } // namespace

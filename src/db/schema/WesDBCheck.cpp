@@ -181,6 +181,13 @@ void SeedRight(Checker &c, const RightSeed &right) {
 
 } // namespace
 
+std::vector<SchemaObject> UpgradeTargets() {
+    std::vector<SchemaObject> targets;
+    for (const UpgradeStep &step : upgradeSteps())
+        targets.push_back({step.table, step.column});
+    return targets;
+}
+
 bool TableExists(fb::Database &db, const QString &name) { return db.tableExists(name); }
 
 bool ColumnExists(fb::Database &db, const QString &table, const QString &column) {

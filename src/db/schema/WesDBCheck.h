@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace fb {
 class Database;
@@ -20,6 +21,13 @@ using CheckObserver = std::function<void(const QString &)>;
 // types, the supervisor and the rights. Never throws and never reports: a step that fails is
 // rolled back and skipped. WrQuery's transaction is left inactive.
 void CheckDatabase(fb::Statement &WrQuery, const CheckObserver &observer = {});
+
+// What the upgrade steps make, in their order: a table (empty column) or a column of a table.
+struct SchemaObject {
+    QString table;
+    QString column;
+};
+std::vector<SchemaObject> UpgradeTargets();
 
 // Runs one statement in WrQuery's transaction and commits; false (after a rollback) on any error.
 bool ExecDDL(fb::Statement &WrQuery, const QString &sql);

@@ -57,8 +57,16 @@ QStringList GenerateScriptLines(const QString &scriptFolder, const QString &fold
     return lines;
 }
 
-QString ScriptArgumentPath(const QString &scriptFolder, const QString &argument) {
+std::optional<QString> ScriptArgumentPath(const QString &scriptFolder, const QString &argument) {
     QString relative = argument;
     relative.replace(u'\\', u'/');
-    return QDir(scriptFolder).filePath(relative);
+    // A drive ("C:x.fri") counts as absolute wherever the script runs.
+    const bool drive = relative.size() >= 2 && relative[0].isLetter() && relative[1] == u':';
+    if (drive || QDir::isAbsolutePath(relative))
+        return std::nullopt;
+    const QString folder = QDir::cleanPath(scriptFolder) + u'/';
+    const QString path = QDir::cleanPath(folder + relative);
+    if (!path.startsWith(folder))
+        return std::nullopt;
+    return path;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Script files: Windows-1251 text with CR LF line ends in the program's "Script" folder; line 1
 // is the description, the other lines the script text.
 
@@ -29,5 +31,6 @@ void SaveScriptFile(const QString &path, const QString &description, const QStri
 // folder followed by "\") + the file name, for each ".fri" and ".trd" file of folder.
 QStringList GenerateScriptLines(const QString &scriptFolder, const QString &folder);
 
-// A script argument ("upd\a.fri") as a path under scriptFolder.
-QString ScriptArgumentPath(const QString &scriptFolder, const QString &argument);
+// A script argument ("upd\a.fri") as a path under scriptFolder; nullopt for an absolute name or
+// one that leads out of the folder ("..\..\etc\passwd"): a script installs what lies beside it.
+std::optional<QString> ScriptArgumentPath(const QString &scriptFolder, const QString &argument);

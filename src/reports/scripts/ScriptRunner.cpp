@@ -75,35 +75,42 @@ bool ScriptRunner::finish(bool ok) {
     return ok;
 }
 
-std::optional<QString>
-ScriptRunner::firstLineOf(const QString &argument, const QString &path,
-                          const std::function<QString(const QString &)> &read) {
-    if (!QFileInfo(path).isFile()) {
-        log_(QStringLiteral("Ошибка: Файл ") + argument + QStringLiteral(" не найден!"));
+std::optional<ScriptRunner::CommandFile>
+ScriptRunner::commandFile(const QString &argument,
+                          const std::function<QString(const QString &)> &readName) {
+    const QString file = QStringLiteral("Ошибка: Файл ") + argument;
+    const std::optional<QString> path = ScriptArgumentPath(folder_, argument);
+    if (!path) {
+        log_(file + QStringLiteral(" находится вне папки скриптов!"));
+        return std::nullopt;
+    }
+    if (!QFileInfo(*path).isFile()) {
+        log_(file + QStringLiteral(" не найден!"));
         return std::nullopt;
     }
     try {
-        return read(path);
+        return CommandFile{*path, readName(*path)};
+    } catch (const DamagedFileError &e) {
+        log_(file + QStringLiteral(" поврежден: ") + e.text() + u'!');
     } catch (const Error &e) {
         LogError(e.text());
-        log_(QStringLiteral("Ошибка: Файл ") + argument + QStringLiteral(" невозможно прочитать!"));
-        return std::nullopt;
+        log_(file + QStringLiteral(" невозможно прочитать!"));
     }
+    return std::nullopt;
 }
 
 bool ScriptRunner::setReport(const QString &argument) {
     log_(QStringLiteral("Команда SETREPORT - добавление или изменение отчета:"));
-    const QString path = ScriptArgumentPath(folder_, argument);
-    const auto name =
-        firstLineOf(argument, path, [](const QString &p) { return ReadReportInfoFile(p).name; });
-    if (!name)
+    const auto file =
+        commandFile(argument, [](const QString &p) { return ReadReportInfoFile(p).name; });
+    if (!file)
         return false;
     const auto reports = readOrReport(ReadReportAdminList, kReportListFailed);
     if (!reports)
         return finish(false);
-    log_(QStringLiteral(" - поиск отчета ") + quoted(*name) + QStringLiteral("..."));
+    log_(QStringLiteral(" - поиск отчета ") + quoted(file->name) + QStringLiteral("..."));
     ReportProperties props;
-    if (const ReportListRow *found = FindReportByName(*reports, *name)) {
+    if (const ReportListRow *found = FindReportByName(*reports, file->name)) {
         log_(QStringLiteral(" - отчет найден с id=%1. Изменение...").arg(found->props.idrep));
         const auto stored =
             readOrReport([&] { return ReadReportPropertiesOf(found->props.idrep); }, kReportFailed);
@@ -113,30 +120,28 @@ bool ScriptRunner::setReport(const QString &argument) {
     } else {
         log_(QStringLiteral(" - отчет не найден. Создание нового..."));
     }
-    return finish(ImportReportFile(path, props));
+    return finish(ImportReportFile(file->path, props));
 }
 
 bool ScriptRunner::setTrend(const QString &argument) {
     log_(QStringLiteral("Команда SETTREND - добавление или изменение тренда:"));
-    const QString path = ScriptArgumentPath(folder_, argument);
-    const auto name =
-        firstLineOf(argument, path, [](const QString &p) { return ReadTrendFile(p).name; });
-    if (!name)
+    const auto file = commandFile(argument, [](const QString &p) { return ReadTrendFile(p).name; });
+    if (!file)
         return false;
     const auto trends =
         readOrReport(ReadTrendList, QStringLiteral("Ошибка запроса списка трендов!"));
     if (!trends)
         return finish(false);
-    log_(QStringLiteral(" - поиск тренда ") + quoted(*name) + QStringLiteral("..."));
+    log_(QStringLiteral(" - поиск тренда ") + quoted(file->name) + QStringLiteral("..."));
     TrendDraft draft = NewTrendDraft();
-    if (const TrendListRow *found = FindTrendByName(*trends, *name)) {
+    if (const TrendListRow *found = FindTrendByName(*trends, file->name)) {
         log_(QStringLiteral(" - тренда найден с id=%1. Изменение...").arg(found->id));
         if (!LoadTrendDraft(found->id, draft))
             return finish(false);
     } else {
         log_(QStringLiteral(" - тренда не найден. Создание нового..."));
     }
-    return finish(ImportTrendDraft(path, draft));
+    return finish(ImportTrendDraft(file->path, draft));
 }
 
 bool ScriptRunner::renameReport(const QString &argument) {

@@ -28,9 +28,14 @@ class ScriptRunner {
     bool renameReport(const QString &argument);
     bool backupReport(const QString &argument);
     bool renameTo(const QString &oldName, const QString &newName);
-    // The first line of the command's file, or nullopt after logging the file error.
-    std::optional<QString> firstLineOf(const QString &argument, const QString &path,
-                                       const std::function<QString(const QString &)> &read);
+    struct CommandFile {
+        QString path;
+        QString name; // its first line
+    };
+    // The file a SETREPORT or SETTREND argument names, read whole by readName; nullopt after
+    // logging why it cannot be used.
+    std::optional<CommandFile> commandFile(const QString &argument,
+                                           const std::function<QString(const QString &)> &readName);
     bool finish(bool ok);
 
     QString folder_;
