@@ -24,7 +24,7 @@ file(GLOB units "${pkg}/systemd/*.service" "${pkg}/systemd/*.timer")
 install(FILES ${units} DESTINATION "lib/systemd/system")
 # The jobs' environment files hold the database password: readable by root only, which is
 # who reads them (systemd, before it starts the job as its own user).
-install(FILES "${pkg}/plantsim.env" "${pkg}/msc-generate.env" DESTINATION "${CMAKE_INSTALL_SYSCONFDIR}/gravolt"
+install(FILES "${pkg}/plantsim.env" "${pkg}/msc-generate.env" DESTINATION "${GRAVOLT_PLANT_DEFAULTS_DIR}"
         PERMISSIONS OWNER_READ OWNER_WRITE)
 install(FILES "${pkg}/report.env" DESTINATION "${GRAVOLT_DOC_DIR}/examples")
 install(FILES "${pkg}/copyright" DESTINATION "${GRAVOLT_DOC_DIR}")
@@ -68,6 +68,12 @@ add_custom_command(OUTPUT "${gen}/changelog.gz"
   COMMAND "${GZIP}" -9nkf "${gen}/changelog" DEPENDS "${gen}/changelog" VERBATIM)
 list(APPEND generated "${gen}/changelog.gz")
 install(FILES "${gen}/changelog.gz" DESTINATION "${GRAVOLT_DOC_DIR}")
+add_custom_command(OUTPUT "${gen}/man/gravolt.1.gz"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${gen}/man"
+  COMMAND "${GZIP}" -9nc "${pkg}/gravolt.1" > "${gen}/man/gravolt.1.gz"
+  DEPENDS "${pkg}/gravolt.1")
+list(APPEND generated "${gen}/man/gravolt.1.gz")
+install(FILES "${gen}/man/gravolt.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 add_custom_target(gravolt_package_files ALL DEPENDS ${generated})
 
 set(CPACK_GENERATOR DEB)
@@ -76,24 +82,25 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "Gravolt developers <dev@gravolt.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "client of an industrial weighing and dosing plant")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "client of an industrial weighing and dosing plant
- Reports, trends, manual correction of weighed totals, shift schedules, live views
- of dosing controllers and maintenance rounds, on top of the plant's shared
- Firebird database and its live data servers. Also gravoltctl, the headless
- companion command, plantsim, an emulator of the plant's data servers, a sample
- module-property plug-in and systemd units for the plant's scheduled jobs.")
+set(CPACK_PACKAGE_DESCRIPTION "Reports, trends, manual correction of weighed totals, shift
+schedules, live views of dosing controllers and maintenance rounds, on top of
+the plant's shared Firebird database and its live data servers. Also
+gravoltctl, the headless companion command, plantsim, an emulator of the
+plant's data servers, a sample module-property plug-in and systemd units for
+the plant's scheduled jobs.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GRAVOLT_WEB_ADDRESS}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: the embedded engine for a local
-# database file (recommended), the window system plug-ins, the SVG icon loader and Qt's Russian texts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, qt6-translations-l10n")
+# database file (recommended), the window system plug-ins and Qt's Russian texts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-server-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xvfb, default-mta | mail-transport-agent")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-file(WRITE "${gen}/conffiles" "/etc/gravolt/plantsim.env\n/etc/gravolt/msc-generate.env\n")
+file(WRITE "${gen}/conffiles"
+     "${GRAVOLT_PLANT_DEFAULTS_DIR}/plantsim.env\n${GRAVOLT_PLANT_DEFAULTS_DIR}/msc-generate.env\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${gen}/conffiles")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
