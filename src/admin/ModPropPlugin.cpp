@@ -1,7 +1,7 @@
 #include "admin/ModPropPlugin.h"
 
 #include "base/Cp1251.h"
-#include "base/ProgramFolder.h"
+#include "base/ShippedFiles.h"
 
 namespace {
 
@@ -73,7 +73,12 @@ QString ModPropPlugin::getReadSql() const { return fromPlugin(getReadSql_()); }
 
 QString ModPropPlugin::info() const { return fromPlugin(info_()); }
 
-QString PluginFolder() { return ProgramPath(QStringLiteral("dll/")); }
+QStringList PluginFolders() {
+    QStringList folders = ShippedFolders(Shipped::Library);
+    for (QString &folder : folders)
+        folder += QStringLiteral("dll/");
+    return folders;
+}
 
 QString PluginLibraryPath(const QString &storedName) {
 #ifdef Q_OS_WIN
@@ -83,5 +88,6 @@ QString PluginLibraryPath(const QString &storedName) {
 #endif
     const QString name = storedName.trimmed();
     const int dot = name.lastIndexOf('.');
-    return PluginFolder() + (dot > 0 ? name.left(dot) : name) + suffix;
+    return ShippedFile(QStringLiteral("dll/") + (dot > 0 ? name.left(dot) : name) + suffix,
+                       Shipped::Library);
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QLibrary>
 #include <QString>
+#include <QStringList>
 
 // One loaded module property plug-in and its entry points. Texts cross the boundary as
 // Windows-1251 bytes; the host converts them here.
@@ -48,6 +49,8 @@ class ModPropPlugin {
 };
 
 // The library file of a plug-in named as MODTYPES.FNMODPROP stores it ("vantor.dll"): the same
-// base name with this platform's suffix, in the dll folder of the program folder.
+// base name with this platform's suffix, in the first dll folder of PluginFolders() that has it
+// (else the program folder's).
 QString PluginLibraryPath(const QString &storedName);
-QString PluginFolder();
+// The dll folders of the shipped-file search, the program folder's first.
+QStringList PluginFolders();

@@ -25,22 +25,26 @@ bool ParsePluginInfo(const QString &info, QString &name, QString &description) {
 }
 
 QList<PluginChoice> FindModulePropPlugins(const QString &folder) {
-    const QDir dir(folder.isEmpty() ? PluginFolder() : folder);
     const QString suffix = QFileInfo(PluginLibraryPath(QStringLiteral("x"))).suffix();
     QList<PluginChoice> choices;
+    QStringList seen; // a file of an earlier folder hides one of the same name in a later one
     ModPropPlugin plugin;
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.") + suffix}, QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        const QString base = QFileInfo(file).completeBaseName();
-        if (base.isEmpty() || base.size() > MaxBaseNameLength)
-            continue;
-        if (!plugin.load(dir.filePath(file)))
-            continue;
-        PluginChoice choice{file, base + QStringLiteral(".dll"), {}, {}};
-        if (ParsePluginInfo(plugin.info(), choice.name, choice.description))
-            choices.append(choice);
-        plugin.unload();
+    for (const QString &path : folder.isEmpty() ? PluginFolders() : QStringList{folder}) {
+        const QDir dir(path);
+        const QStringList files =
+            dir.entryList({QStringLiteral("*.") + suffix}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const QString base = QFileInfo(file).completeBaseName();
+            if (base.isEmpty() || base.size() > MaxBaseNameLength || seen.contains(file))
+                continue;
+            seen.append(file);
+            if (!plugin.load(dir.filePath(file)))
+                continue;
+            PluginChoice choice{file, base + QStringLiteral(".dll"), {}, {}};
+            if (ParsePluginInfo(plugin.info(), choice.name, choice.description))
+                choices.append(choice);
+            plugin.unload();
+        }
     }
     std::sort(choices.begin(), choices.end(), [](const PluginChoice &a, const PluginChoice &b) {
         return a.fileName.compare(b.fileName, Qt::CaseInsensitive) < 0;

@@ -11,8 +11,9 @@ struct PluginChoice {
     QString description;
 };
 
-// Loads every library of the folder (default: the program's dll folder) whose base name has at
-// most eight characters, keeps those whose Info starts with "MODULEPROP", unloads each again.
+// Loads every library of the folder (default: the dll folders of PluginFolders(), where an
+// earlier folder's file hides a later one's of the same name) whose base name has at most
+// eight characters, keeps those whose Info starts with "MODULEPROP", unloads each again.
 // Sorted by file name.
 QList<PluginChoice> FindModulePropPlugins(const QString &folder = {});
 

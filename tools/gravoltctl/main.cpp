@@ -23,13 +23,14 @@ const std::vector<Command> &CommandRegistry::all() {
     return commands;
 }
 
-static int usage() {
-    QTextStream err(stderr);
-    err << "usage: gravoltctl COMMAND [ARGS]\n";
+// Asked for (--help) it goes to standard output, which man pages and shell completion read.
+static int usage(FILE *to, int code) {
+    QTextStream out(to);
+    out << "usage: gravoltctl COMMAND [ARGS]\n";
     for (const Command &c : CommandRegistry::all())
-        err << "  gravoltctl " << c.name << ' ' << c.usage << '\n';
-    err << kPasswordUsage << '\n';
-    return 2;
+        out << "  gravoltctl " << c.name << ' ' << c.usage << '\n';
+    out << kPasswordUsage << '\n';
+    return code;
 }
 
 static const Command *find(const char *name) {
@@ -50,7 +51,13 @@ int main(int argc, char **argv) {
     const Command *command = argc > 1 ? find(argv[1]) : nullptr;
     if (!command) {
         QCoreApplication app(argc, argv);
-        return usage();
+        if (argc == 2 && qstrcmp(argv[1], "--version") == 0) {
+            QTextStream(stdout) << "gravoltctl " GRAVOLT_VERSION "\n";
+            return 0;
+        }
+        if (argc == 2 && qstrcmp(argv[1], "--help") == 0)
+            return usage(stdout, 0);
+        return usage(stderr, 2);
     }
     std::unique_ptr<QCoreApplication> app;
     if (command->needsGui) {

@@ -27,10 +27,12 @@ int main(int argc, char **argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(GRAVOLT_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Emulator of the plant's data servers (Hub text protocol, Telqo binary protocol).");
     parser.addHelpOption();
+    parser.addVersionOption();
     const auto option = [&](const char *name, const char *help, const char *value = nullptr,
                             const char *def = nullptr) {
         QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(help));

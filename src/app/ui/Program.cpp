@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -35,6 +38,11 @@ void ConfigureApplication() {
     // Window captions stand as given; a display name would be appended to every one of them.
     QGuiApplication::setApplicationDisplayName(QLatin1String(""));
     FixDecimalPoint();
+    // Qt's own texts (standard buttons, file and colour dialogs, edit menus) in Russian like ours.
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
     Dialogs::install(std::make_unique<WindowDialogs>());
 }
 

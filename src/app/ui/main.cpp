@@ -9,6 +9,7 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/IniFile.h"
+#include "base/PlantDefaults.h"
 #include "base/ProgramFolder.h"
 #include "base/StatusText.h"
 #include "dataclient/DataClientGlobal.h"
@@ -102,6 +103,9 @@ TForm1::TForm1(const QStringList &arguments, const ModeViewFactory &createView,
     createModeViews(createView);
 
     TakeIniFileNameFromArguments(arguments);
+    // A new user of the workstation starts from the settings and key its administrator set up.
+    SeedFromPlantDefaults(IniFilePath());
+    SeedFromPlantDefaults(ProgramPath(QStringLiteral("gravolt.key")));
     ReadSettings();
 
     tbMain->hide();

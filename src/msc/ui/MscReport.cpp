@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/ProgramFolder.h"
+#include "base/ShippedFiles.h"
 #include "db/FbStatement.h"
 #include "msc/DataModMsc.h"
 #include "reports/designer/ReportDesigner.h"
@@ -35,6 +36,10 @@ report::RowSet readRows(TdmMsc &msc, const MscQuery &query) {
     return rows;
 }
 
+QString mscTemplate(const QString &name) {
+    return QStringLiteral("Reports/msc/") + name + QStringLiteral(".frf");
+}
+
 void showPreview(QWidget *parent, const QString &title, report::PreparedReport prepared) {
     QDialog window(parent);
     window.setWindowTitle(title);
@@ -48,9 +53,7 @@ void showPreview(QWidget *parent, const QString &title, report::PreparedReport p
 
 } // namespace
 
-QString MscReportFile(const QString &name) {
-    return ProgramFolder() + QStringLiteral("Reports/msc/") + name + QStringLiteral(".frf");
-}
+QString MscReportFile(const QString &name) { return ShippedFile(mscTemplate(name), Shipped::Data); }
 
 report::Report MscReport(const MscReportContext &context, const QString &name, const QString &info,
                          const MscQuery &query) {
@@ -82,10 +85,12 @@ void PrintMscReport(const MscReportContext &context, const QString &name, const 
         const bool exists = QFileInfo::exists(file);
         report::Report r = MscReport(context, name, info, query);
         if (!exists || context.design) {
-            QDir().mkpath(QFileInfo(file).absolutePath());
+            // What the designer saves is the site's own template, whichever one it opened.
+            const QString own = ProgramPath(mscTemplate(name));
+            QDir().mkpath(QFileInfo(own).absolutePath());
             report::DesignerOptions options;
             options.title = name;
-            options.fileName = file;
+            options.fileName = own;
             report::RunReportDesigner(context.parent, r, options);
             return;
         }

@@ -18,7 +18,8 @@ struct MscReportContext {
     QWidget *parent = nullptr;
 };
 
-// The template of a page's report: ProgramFolder + "Reports/msc/" + name + ".frf".
+// The template of a page's report: "Reports/msc/" + name + ".frf" in the first folder of the
+// shipped-file search that has it, else in the program folder.
 QString MscReportFile(const QString &name);
 
 // The report as printing sets it up: the template (an empty definition when the file is

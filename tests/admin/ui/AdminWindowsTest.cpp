@@ -9,6 +9,7 @@
 #include "session/Session.h"
 #include "tests/admin/AdminTestSupport.h"
 #include "tests/support/PlantStatements.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/WidgetTests.h"
 #include "uikit/GridSortMarkers.h"
 
@@ -120,6 +121,25 @@ TEST_F(AdminWindowsTest, SamplePluginKeepsTheExtraPropertiesOfAModule) {
     });
     again.btExtraClick();
     EXPECT_EQ(shown, (QStringList{"III", "60000", "Поверка в мае, 'осторожно'"}));
+}
+
+// A new user's program folder has no dll folder: the sample plug-in shipped beside the executable
+// is loaded all the same and its page opens.
+TEST_F(AdminWindowsTest, SamplePluginIsFoundFromAnEmptyProgramFolder) {
+    QTemporaryDir empty;
+    const ScopedEnv home("GRAVOLT_HOME", empty.path());
+    ModuleTypeRow type{0, "Поставка", "gvsample.dll", ""};
+    SaveModuleType(db(), type);
+    TModuleEditor editor(-1);
+    editor.cbType->setCurrentIndex(indexOfText(editor.cbType, "Поставка"));
+    ASSERT_TRUE(editor.btExtra->isEnabled());
+    QString title;
+    OnNextModal([&title](QDialog *dialog) {
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    editor.btExtraClick();
+    EXPECT_EQ(title, "Свойства весового модуля");
 }
 
 TEST_F(AdminWindowsTest, ModuleTypeEditorChoosesThePluginAndTeasesTheDataInputChoice) {

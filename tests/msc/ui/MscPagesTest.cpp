@@ -1,5 +1,6 @@
 #include "tests/msc/ui/MscWindows.h"
 #include "tests/support/PlantStatements.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/WidgetTests.h"
 
 #include "base/ProgramFolder.h"
@@ -405,7 +406,9 @@ TEST_F(MscPages, ReportsPreviewTheTemplateWithQuotedInfo) {
     const QString reports = ProgramFolder() + "Reports/msc";
     QDir(reports).removeRecursively();
 
-    // No template: the designer opens on an empty report and the folder is made.
+    // No template, not even among the shipped ones: the designer opens on an empty report and
+    // the folder is made.
+    const ScopedEnv noShipped("GRAVOLT_DATA_DIRS", "");
     OnNextModal([](QDialog *d) {
         EXPECT_TRUE(d->windowTitle().contains("reader"));
         d->reject();
@@ -512,4 +515,26 @@ TEST_F(MscPages, TextFieldsTakeNoMoreThanTheirColumns) {
         d->reject();
     });
     tasks->btNewTaskClick();
+}
+
+// A new user's program folder holds no template: printing previews the one shipped beside the
+// executable, the designer stays closed.
+TEST_F(MscPages, PrintFindsTheShippedTemplateFromAnEmptyProgramFolder) {
+    TwndMainMsc &main = login();
+    QTemporaryDir empty;
+    const ScopedEnv home("GRAVOLT_HOME", empty.path());
+    ASSERT_NE(MscReportFile("reader"), ProgramFolder() + "Reports/msc/reader.frf");
+
+    bool previewed = false;
+    OnNextModal([&previewed](QDialog *d) {
+        auto *preview = d->findChild<report::ReportPreview *>();
+        previewed = preview && preview->pageCount() > 0;
+        d->reject();
+    });
+    main.ShowPage(TwndMainMsc::Readers);
+    main.PrintCurrent();
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty())
+        << dialogs->messageTexts().join("|").toStdString();
+    EXPECT_FALSE(QDir(empty.filePath("Reports")).exists());
 }
