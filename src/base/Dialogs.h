@@ -52,11 +52,12 @@ class Dialogs {
     // text goes to holds no more).
     virtual std::optional<QString> input(const QString &caption, const QString &prompt,
                                          const QString &value, int maxLength = 0) = 0;
-    // Each returns an empty text when cancelled.
+    // Each returns an empty text when cancelled. The save box asks nothing about replacing an
+    // existing file (AskSaveFileName does) and reports the filter entry chosen in chosenFilter.
     virtual QString openFileName(const QString &caption, const QString &dir,
                                  const QString &filter) = 0;
-    virtual QString saveFileName(const QString &caption, const QString &dir,
-                                 const QString &filter) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter,
+                                 QString *chosenFilter = nullptr) = 0;
     virtual QString directory(const QString &caption, const QString &dir) = 0;
 
     static Dialogs &instance();

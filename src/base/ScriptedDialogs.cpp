@@ -30,8 +30,11 @@ QString ScriptedDialogs::openFileName(const QString &caption, const QString &dir
 }
 
 QString ScriptedDialogs::saveFileName(const QString &caption, const QString &dir,
-                                      const QString &filter) {
+                                      const QString &filter, QString *chosenFilter) {
     records.append({Call::SaveFile, Kind::Custom, {}, 0, caption, dir, filter});
+    if (chosenFilter)
+        *chosenFilter = filterAnswers.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0)
+                                                : filterAnswers.dequeue();
     return nextFile();
 }
 

@@ -36,8 +36,8 @@ class ScriptedDialogs : public Dialogs {
                                  const QString &value, int maxLength = 0) override;
     QString openFileName(const QString &caption, const QString &dir,
                          const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &dir,
-                         const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter,
+                         QString *chosenFilter = nullptr) override;
     QString directory(const QString &caption, const QString &dir) override;
 
     // Messages only, in order, for tests that assert the exact texts shown.
@@ -47,6 +47,7 @@ class ScriptedDialogs : public Dialogs {
     QQueue<int> messageAnswers;                  // result numbers (Dialogs::Result)
     QQueue<std::optional<QString>> inputAnswers; // nullopt = cancelled
     QQueue<QString> fileAnswers;                 // open, save and directory boxes
+    QQueue<QString> filterAnswers;               // save boxes; empty: the first filter entry
 
   private:
     QString nextFile();

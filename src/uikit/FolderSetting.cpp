@@ -4,6 +4,7 @@
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
 #include "base/IniFile.h"
+#include "base/SaveFileBox.h"
 
 #include <QFileInfo>
 
@@ -35,7 +36,7 @@ QString FolderSetting::askSaveFile(const QString &caption, const QString &name,
                                    const QString &filter) const {
     const QString dir = folder();
     const QString start = dir.isEmpty() ? name : name.isEmpty() ? dir : dir + u'/' + name;
-    const QString path = Dialogs::instance().saveFileName(caption, start, filter);
+    const QString path = AskSaveFileName(caption, start, filter);
     if (!path.isEmpty())
         remember(path);
     return path;

@@ -39,8 +39,9 @@ QString WindowDialogs::openFileName(const QString &caption, const QString &dir,
 }
 
 QString WindowDialogs::saveFileName(const QString &caption, const QString &dir,
-                                    const QString &filter) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter);
+                                    const QString &filter, QString *chosenFilter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, dir, filter,
+                                        chosenFilter, QFileDialog::DontConfirmOverwrite);
 }
 
 QString WindowDialogs::directory(const QString &caption, const QString &dir) {

@@ -11,7 +11,7 @@ class WindowDialogs : public Dialogs {
                                  const QString &value, int maxLength = 0) override;
     QString openFileName(const QString &caption, const QString &dir,
                          const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &dir,
-                         const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter,
+                         QString *chosenFilter = nullptr) override;
     QString directory(const QString &caption, const QString &dir) override;
 };

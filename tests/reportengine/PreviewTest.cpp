@@ -144,4 +144,26 @@ TEST_F(Preview, SavesPreparedReportsAndExportsByTheChosenFile) {
     EXPECT_TRUE(dialogs_->messageTexts().isEmpty());
 }
 
+// A name typed without an extension is written in the type chosen in the box, and an existing
+// file is replaced only when the user agrees.
+TEST_F(Preview, ExportWithoutAnExtensionWritesTheChosenTypeAndAsksBeforeReplacing) {
+    const QString typed = dir_.filePath("book");
+    dialogs_->fileAnswers << typed << typed;
+    dialogs_->filterAnswers << "Книга Excel (*.xlsx)"
+                            << "Книга Excel (*.xlsx)";
+    preview_.exportReport();
+    QFile book(typed + ".xlsx");
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(book.read(2) == "PK"); // a workbook, not our prepared-report XML
+    book.close();
+    EXPECT_FALSE(QFile::exists(typed));
+    ASSERT_TRUE(QFile::resize(typed + ".xlsx", 10)); // a mark to tell whether it was replaced
+    dialogs_->messageAnswers << Dialogs::ResultNo;
+    preview_.exportReport();
+    EXPECT_EQ(QFileInfo(typed + ".xlsx").size(), 10); // kept as it was
+    ASSERT_EQ(dialogs_->messageTexts().size(), 1);
+    EXPECT_EQ(dialogs_->messageTexts()[0],
+              "Файл " + typed + ".xlsx уже существует.\nЗаменить его?");
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "base/SaveFileBox.h"
 #include "reports/engine/ReportFile.h"
 
 #include <QAction>
@@ -519,8 +520,8 @@ bool DesignerWindow::save(bool saveAs) {
 bool DesignerWindow::saveToFile(const ReportDefinition &def, bool saveAs) {
     QString path = fileName_;
     if (saveAs || path.isEmpty())
-        path = Dialogs::instance().saveFileName(QStringLiteral("Сохранить отчет"),
-                                                QFileInfo(fileName_).absolutePath(), FileFilter);
+        path = AskSaveFileName(QStringLiteral("Сохранить отчет"),
+                               QFileInfo(fileName_).absolutePath(), FileFilter);
     if (path.isEmpty())
         return false;
     SaveDefinitionFile(def, path);

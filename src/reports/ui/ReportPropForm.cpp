@@ -4,6 +4,7 @@
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
 #include "base/ProgramFolder.h"
+#include "base/SaveFileBox.h"
 #include "db/DataMod.h"
 #include "params/ui/Params.h"
 #include "reports/ReportAdmin.h"
@@ -136,9 +137,9 @@ bool TReportPropForm::saveDesigned(bool saveAs) {
             return false;
         }
     }
-    const QString path = Dialogs::instance().saveFileName(
-        QStringLiteral("Экспорт отчета"), ProgramPath(QStringLiteral("TempFiles/*.frf")),
-        QStringLiteral("FastReport отчеты (*.frf)"));
+    const QString path = AskSaveFileName(QStringLiteral("Экспорт отчета"),
+                                         ProgramPath(QStringLiteral("TempFiles/*.frf")),
+                                         QStringLiteral("FastReport отчеты (*.frf)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path.trimmed())

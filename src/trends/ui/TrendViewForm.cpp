@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
+#include "base/SaveFileBox.h"
 #include "base/StatusText.h"
 #include "db/DataMod.h"
 #include "params/ui/ParamStock.h"
@@ -199,7 +200,7 @@ void TTrendViewForm::PrintCurrent() {
     QApplication::clipboard()->setPixmap(chart->grab());
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(chart->title());
+    printer.setDocName(FileNameOfTitle(chart->title()));
     if (printerSetup_(printer, pnlModeTrd))
         chart->print(printer);
 }
@@ -207,15 +208,16 @@ void TTrendViewForm::PrintCurrent() {
 void TTrendViewForm::ExportCurrent() {
     if (!pnlModeTrd->isVisible() || !chartShown())
         return;
-    const QString path = Dialogs::instance().saveFileName(
-        QStringLiteral("Экспорт графика"), QString(),
+    const QString path = AskSaveFileName(
+        QStringLiteral("Экспорт графика"), DocumentsPathOfTitle(chart->title()),
         QStringLiteral("*.png|*.png|*.svg|*.svg|*.pdf|*.pdf|*.bmp|*.bmp|*.csv|*.csv"));
     if (path.isEmpty())
         return;
     try {
         chart->exportTo(path);
     } catch (const Error &e) {
-        Dialogs::error(e.text());
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка экспорта графика!"), e);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "base/SaveFileBox.h"
 #include "reports/engine/PreparedFile.h"
 #include "reports/engine/ReportExport.h"
 
@@ -167,7 +168,8 @@ int ReportPreview::print() {
     if (isEmpty())
         return 0;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report_.title);
+    // The print box proposes this name for printing to a file.
+    printer.setDocName(FileNameOfTitle(report_.title));
     if (!printService_->setUp(printer, pageCount(), this))
         return 0;
     return PrintReport(report_, printer);
@@ -177,15 +179,17 @@ void ReportPreview::save() {
     if (isEmpty())
         return;
     const QString path =
-        Dialogs::instance().saveFileName("Сохранить отчет", {}, QString::fromUtf8(PreparedFilter));
+        AskSaveFileName(QStringLiteral("Сохранить отчет"), DocumentsPathOfTitle(report_.title),
+                        QString::fromUtf8(PreparedFilter));
     if (!path.isEmpty())
-        saveTo(QFileInfo(path).suffix().isEmpty() ? path + ".frp" : path);
+        saveTo(path);
 }
 
 void ReportPreview::exportReport() {
     if (isEmpty())
         return;
-    const QString path = Dialogs::instance().saveFileName("Экспорт отчета", {}, ExportFileFilter());
+    const QString path = AskSaveFileName(QStringLiteral("Экспорт отчета"),
+                                         DocumentsPathOfTitle(report_.title), ExportFileFilter());
     if (!path.isEmpty())
         saveTo(path);
 }
