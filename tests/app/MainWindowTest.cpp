@@ -3,15 +3,17 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/globals.h"
-#include "tests/app/EmptyModeView.h"
 #include "app/ui/Program.h"
 #include "app/ui/main.h"
+#include "tests/app/EmptyModeView.h"
 #include "uikit/Refresh.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -172,6 +174,15 @@ TEST_F(MainWindowTest, WindowCaptionsGetNothingAppended) {
     ConfigureApplication();
     Dialogs::install(std::make_unique<ScriptedDialogs>());
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QString());
+}
+
+// Qt's own dialogs and buttons speak Russian like the program's: its translations are loaded.
+TEST_F(MainWindowTest, QtsOwnTextsAreRussian) {
+    ConfigureApplication();
+    Dialogs::install(std::make_unique<ScriptedDialogs>());
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "Отмена");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Сохранить как");
 }
 
 TEST_F(MainWindowTest, StatusTextGoesToTheSecondPanel) {
