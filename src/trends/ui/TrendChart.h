@@ -21,6 +21,10 @@ class QScatterSeries;
 // keeps every series' exact points and draws a reduction of them fitted to the visible time
 // range and the pixel width, recomputed on every zoom, pan and resize. The mouse wheel zooms and
 // dragging pans the time axis; a cross-hair shows the nearest point.
+// The types exportTo() writes, as the save box's filter pairs.
+inline constexpr const char *TrendExportFilter =
+    "*.png|*.png|*.svg|*.svg|*.pdf|*.pdf|*.bmp|*.bmp|*.csv|*.csv";
+
 class TrendChart : public QChartView {
     Q_OBJECT
 

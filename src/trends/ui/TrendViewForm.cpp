@@ -208,9 +208,9 @@ void TTrendViewForm::PrintCurrent() {
 void TTrendViewForm::ExportCurrent() {
     if (!pnlModeTrd->isVisible() || !chartShown())
         return;
-    const QString path = AskSaveFileName(
-        QStringLiteral("Экспорт графика"), DocumentsPathOfTitle(chart->title()),
-        QStringLiteral("*.png|*.png|*.svg|*.svg|*.pdf|*.pdf|*.bmp|*.bmp|*.csv|*.csv"));
+    const QString path =
+        AskSaveFileName(QStringLiteral("Экспорт графика"), DocumentsPathOfTitle(chart->title()),
+                        QString::fromLatin1(TrendExportFilter));
     if (path.isEmpty())
         return;
     try {
