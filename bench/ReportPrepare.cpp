@@ -59,16 +59,17 @@ report::Report benchReport() {
     ReportDefinition d;
     d.dataSources = {{"Rows", "pFIBDb", Select, ""}};
     ReportPage page;
-    Band header{1,
-                BandKind::PageHeader,
-                "",
-                6,
-                "",
-                "",
-                false,
-                false,
-                {text(0, 20, "№"), text(20, 60, "Модуль"), text(80, 50, "Вес, кг"),
-                 text(130, 60, "Время")}};
+    Band header{
+        1,
+        BandKind::PageHeader,
+        "",
+        6,
+        "",
+        "",
+        false,
+        false,
+        false,
+        {text(0, 20, "№"), text(20, 60, "Модуль"), text(80, 50, "Вес, кг"), text(130, 60, "Время")}};
     Band data{2,
               BandKind::MasterData,
               "",
@@ -77,26 +78,19 @@ report::Report benchReport() {
               "",
               false,
               false,
+              false,
               {text(0, 20, "[ID]"), text(20, 60, "[NAME]"), text(80, 50, "[WES #N#,##0.00]"),
                text(130, 60, "[DT #Ddd.mm.yyyy hh:nn]")}};
-    Band footer{3,
-                BandKind::PageFooter,
-                "",
-                6,
-                "",
-                "",
-                false,
-                false,
-                {text(130, 60, "Стр. [PAGE#], на стр. [SUM([WES])]")}};
-    Band summary{4,
-                 BandKind::Summary,
-                 "",
-                 6,
-                 "",
-                 "",
-                 false,
-                 false,
-                 {text(0, 130, "Итого [COUNT()] строк, [SUM([WES]) #N#,##0.00] кг")}};
+    Band footer{3,     BandKind::PageFooter,
+                "",    6,
+                "",    "",
+                false, false,
+                false, {text(130, 60, "Стр. [PAGE#], на стр. [SUM([WES])]")}};
+    Band summary{4,     BandKind::Summary,
+                 "",    6,
+                 "",    "",
+                 false, false,
+                 false, {text(0, 130, "Итого [COUNT()] строк, [SUM([WES]) #N#,##0.00] кг")}};
     page.bands = {header, data, footer, summary};
     d.pages = {page};
     Report r(d);

@@ -43,7 +43,9 @@ ReportDefinition richDefinition() {
     Band group = MakeBand(BandKind::GroupHeader, 5, {});
     group.condition = "[PRODUCT]";
     group.startNewPage = true;
-    page.bands = {title, group, data};
+    Band columns = MakeBand(BandKind::MasterHeader, 6, {});
+    columns.repeatOnNewPage = true;
+    page.bands = {title, group, columns, data};
     d.pages = {page};
     NumberIds(d);
     return d;
@@ -60,7 +62,7 @@ TEST(DefinitionFile, RoundTripsEveryPropertyThroughBytesAndFiles) {
     const QString path = dir.filePath("r0000000001.frf");
     SaveDefinitionFile(d, path);
     EXPECT_EQ(LoadDefinitionFile(path), d);
-    EXPECT_EQ(d.newObjectId(), 8);
+    EXPECT_EQ(d.newObjectId(), 9);
 }
 
 // Fuzzers' findings: colours with alpha or with more than eight bits a channel came back changed.

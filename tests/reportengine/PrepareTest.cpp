@@ -115,6 +115,31 @@ TEST(Prepare, GroupHeaderWithNewPageStartsEachGroupOnAFreshPage) {
     EXPECT_EQ(p.pageLines(2).value(1), "Soja");
 }
 
+// Column headers in a master header: printed once, or below the page header of every page the
+// data continues on when the band asks for it; its data's end stops the repeating.
+TEST(Prepare, MasterHeaderRepeatsOnContinuationPagesWhenAsked) {
+    for (const bool repeat : {false, true}) {
+        ReportDefinition d = groupedReport();
+        Band columns = MakeBand(BandKind::MasterHeader, 7, {Text(0, 0, 190, 7, "Модуль | Вес")});
+        columns.repeatOnNewPage = repeat;
+        auto &bands = d.pages[0].bands;
+        bands.insert(bands.begin() + 3, columns);
+        // The summary asks for a page of its own: the header's data is over by then.
+        bands.back().startNewPage = true;
+        NumberIds(d);
+        Report r(d);
+        r.setDataSet("Prod", productRows(40));
+        const PreparedReport p = r.prepare();
+        ASSERT_GE(p.pages.size(), 3u) << repeat;
+        EXPECT_EQ(p.pageLines(0).value(2), "Модуль | Вес");
+        for (size_t page = 1; page + 1 < p.pages.size(); ++page)
+            EXPECT_EQ(p.pageLines(int(page)).value(1) == "Модуль | Вес", repeat)
+                << "page " << page + 1 << " " << p.pageLines(int(page)).join('|').toStdString();
+        EXPECT_TRUE(p.pageLines(int(p.pages.size() - 1)).value(1).startsWith("Всего:"))
+            << p.pageLines(int(p.pages.size() - 1)).join('|').toStdString();
+    }
+}
+
 TEST(Prepare, StretchedBandBreaksAcrossPagesBetweenLines) {
     QStringList words;
     for (int i = 0; i < 400; ++i)

@@ -129,6 +129,7 @@ QWidget *ObjectInspector::buildBandPage() {
     bandCondition->setPlaceholderText(QStringLiteral("[ПОЛЕ]"));
     bandStretch = new QCheckBox(QStringLiteral("Растягивать"));
     bandNewPage = new QCheckBox(QStringLiteral("С новой страницы"));
+    bandRepeat = new QCheckBox(QStringLiteral("Повторять на каждой странице"));
     form->addRow(QStringLiteral("Тип"), bandKind);
     form->addRow(QStringLiteral("Имя"), bandName);
     form->addRow(QStringLiteral("Высота"), bandHeight);
@@ -136,6 +137,7 @@ QWidget *ObjectInspector::buildBandPage() {
     form->addRow(QStringLiteral("Условие группы"), bandCondition);
     form->addRow(bandStretch);
     form->addRow(bandNewPage);
+    form->addRow(bandRepeat);
     connect(bandKind, &QComboBox::activated, this, [this] {
         editBand([this](Band &b) { b.kind = BandKind(bandKind->currentData().toInt()); });
     });
@@ -152,6 +154,8 @@ QWidget *ObjectInspector::buildBandPage() {
             [this](bool on) { editBand([on](Band &b) { b.stretch = on; }); });
     connect(bandNewPage, &QCheckBox::toggled, this,
             [this](bool on) { editBand([on](Band &b) { b.startNewPage = on; }); });
+    connect(bandRepeat, &QCheckBox::toggled, this,
+            [this](bool on) { editBand([on](Band &b) { b.repeatOnNewPage = on; }); });
     return page;
 }
 
@@ -445,6 +449,8 @@ void ObjectInspector::showBand(const Band &b) {
     bandCondition->setEnabled(b.kind == BandKind::GroupHeader);
     bandStretch->setChecked(b.stretch);
     bandNewPage->setChecked(b.startNewPage);
+    bandRepeat->setChecked(b.repeatOnNewPage);
+    bandRepeat->setEnabled(b.kind == BandKind::MasterHeader || b.kind == BandKind::DetailHeader);
 }
 
 void ObjectInspector::showObject(const ReportObject &o, bool several) {

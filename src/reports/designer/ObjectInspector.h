@@ -43,7 +43,7 @@ class ObjectInspector : public QWidget {
     QDoubleSpinBox *bandHeight = nullptr;
     QComboBox *bandSource = nullptr;
     QLineEdit *bandCondition = nullptr;
-    QCheckBox *bandStretch = nullptr, *bandNewPage = nullptr;
+    QCheckBox *bandStretch = nullptr, *bandNewPage = nullptr, *bandRepeat = nullptr;
     // Objects
     QLabel *objectKind = nullptr;
     QLineEdit *name = nullptr;

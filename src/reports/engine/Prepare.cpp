@@ -261,8 +261,7 @@ class Preparer {
         const Band *pageHeader = firstBand(page, BandKind::PageHeader);
         const Band *pageFooter = firstBand(page, BandKind::PageFooter);
         PageFlow::Hooks hooks;
-        if (pageHeader)
-            hooks.pageHeader = [this, pageHeader] { return std::optional(layout(*pageHeader)); };
+        hooks.pageHeader = [this, pageHeader] { return pageTop(pageHeader); };
         if (pageFooter)
             hooks.pageFooter = [this, pageFooter] { return std::optional(layout(*pageFooter)); };
         hooks.pageStarted = [this] { resetScope(Scope::Page, 0); };
@@ -283,9 +282,10 @@ class Preparer {
             else if (b.kind == BandKind::GroupFooter)
                 groupFooters.insert(groupFooters.begin(), &b);
         }
-        printFirst(page, BandKind::MasterHeader);
+        openHeader(page, BandKind::MasterHeader);
         if (const Band *data = firstBand(page, BandKind::MasterData))
             printMaster(page, *data, groupHeaders, groupFooters);
+        closeHeader(page, BandKind::MasterHeader);
         printFirst(page, BandKind::MasterFooter);
         printFirst(page, BandKind::Summary);
         flow.finish();
@@ -295,6 +295,43 @@ class Preparer {
     void printFirst(const ReportPage &page, BandKind kind) {
         if (const Band *b = firstBand(page, kind))
             printBand(*b);
+    }
+
+    // The top of a page: its page header, then the headers of the data still running that ask
+    // to be repeated, one below the other.
+    std::optional<LaidBand> pageTop(const Band *pageHeader) {
+        std::vector<const Band *> bands;
+        if (pageHeader)
+            bands.push_back(pageHeader);
+        bands.insert(bands.end(), repeating_.begin(), repeating_.end());
+        if (bands.empty())
+            return std::nullopt;
+        LaidBand top;
+        for (const Band *b : bands) {
+            LaidBand laid = layout(*b);
+            for (PreparedObject &o : laid.objects) {
+                o.rect.translate(0, top.height);
+                top.objects.push_back(std::move(o));
+            }
+            top.height += laid.height;
+        }
+        return top;
+    }
+
+    // Prints a master or detail header; one that asks to be repeated is, until its data ends.
+    void openHeader(const ReportPage &page, BandKind kind) {
+        const Band *header = firstBand(page, kind);
+        if (!header)
+            return;
+        printBand(*header);
+        if (header->repeatOnNewPage)
+            repeating_.push_back(header);
+    }
+
+    void closeHeader(const ReportPage &page, BandKind kind) {
+        const Band *header = firstBand(page, kind);
+        if (header && !repeating_.empty() && repeating_.back() == header)
+            repeating_.pop_back();
     }
 
     void printMaster(const ReportPage &page, const Band &data,
@@ -343,11 +380,12 @@ class Preparer {
         detail_.source = source(data, data.dataSource);
         detail_.rows = &rows(*detail_.source, master_.current());
         resetScope(Scope::Detail, 0);
-        printFirst(page, BandKind::DetailHeader);
+        openHeader(page, BandKind::DetailHeader);
         for (int i = 0; i < int(detail_.rows->rows.size()); ++i) {
             detail_.row = i;
             printData(data, i + 1);
         }
+        closeHeader(page, BandKind::DetailHeader);
         inDetail_ = true;
         printFirst(page, BandKind::DetailFooter);
         inDetail_ = false;
@@ -662,7 +700,8 @@ class Preparer {
     Cursor master_, detail_;
     bool inDetail_ = false;
     int line_ = 0;
-    const Band *printing_ = nullptr; // the data band whose row is being placed
+    const Band *printing_ = nullptr;      // the data band whose row is being placed
+    std::vector<const Band *> repeating_; // headers shown again at the top of each new page
     const CompiledObject *object_ = nullptr;
 };
 

@@ -42,6 +42,8 @@ void writeBand(QXmlStreamWriter &xml, const Band &b) {
         xml.writeAttribute("stretch", "true");
     if (b.startNewPage)
         xml.writeAttribute("newpage", "true");
+    if (b.repeatOnNewPage)
+        xml.writeAttribute("repeat", "true");
     for (const ReportObject &o : b.objects)
         writeObject(xml, o);
     xml.writeEndElement();
@@ -144,6 +146,7 @@ class DefinitionReader {
         b.condition = a.text("condition");
         b.stretch = a.flag("stretch");
         b.startNewPage = a.flag("newpage");
+        b.repeatOnNewPage = a.flag("repeat");
         while (xml_.readNextStartElement())
             b.objects.push_back(readObject());
         return b;

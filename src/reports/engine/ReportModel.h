@@ -76,6 +76,9 @@ struct Band {
     QString condition;         // group headers: a new group starts where its value changes
     bool stretch = false;      // grows with its stretching objects and may break across pages
     bool startNewPage = false; // starts on a fresh page (not on the first band of a page)
+    // Master and detail headers: printed again below the page header on every page their data
+    // continues on, so that a continued table keeps its column headers.
+    bool repeatOnNewPage = false;
     std::vector<ReportObject> objects;
 
     bool operator==(const Band &) const = default;

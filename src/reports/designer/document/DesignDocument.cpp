@@ -283,6 +283,7 @@ void DesignDocument::setBandProperties(int id, const Band &props) {
         b->condition = props.condition;
         b->stretch = props.stretch;
         b->startNewPage = props.startNewPage;
+        b->repeatOnNewPage = props.repeatOnNewPage;
     });
 }
 
