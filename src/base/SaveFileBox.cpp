@@ -24,10 +24,13 @@ QString FileNameOfTitle(const QString &title) {
     return title.section(u'\\', -1).replace(u'/', u'-').trimmed();
 }
 
+QString DocumentsFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
 QString DocumentsPathOfTitle(const QString &title) {
     const QString name = FileNameOfTitle(title);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return name.isEmpty() ? folder : folder + u'/' + name;
+    return name.isEmpty() ? DocumentsFolder() : DocumentsFolder() + u'/' + name;
 }
 
 namespace {

@@ -14,5 +14,7 @@ QString QtFileFilter(const QString &filter);
 // A file name for a report or trend titled "Папка\Имя": the name without its folder and without
 // characters a file name cannot hold.
 QString FileNameOfTitle(const QString &title);
-// That name in the user's documents folder, where the save box starts.
+// The user's documents folder, where the save and print boxes start.
+QString DocumentsFolder();
+// The title's file name in that folder.
 QString DocumentsPathOfTitle(const QString &title);

@@ -1,5 +1,8 @@
 // The save box's filter entries and the names proposed from titles.
 #include "base/SaveFileBox.h"
+#include "base/ScopedCurrentFolder.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,4 +24,16 @@ TEST(SaveFileBox, TitlesGiveNamesWithoutFolders) {
     EXPECT_EQ(FileNameOfTitle("Демо\\Сменный отчет по модулям"), "Сменный отчет по модулям");
     EXPECT_EQ(FileNameOfTitle("Цех 1/2"), "Цех 1-2");
     EXPECT_TRUE(DocumentsPathOfTitle("Демо\\Отчет").endsWith("/Отчет"));
+}
+
+TEST(SaveFileBox, PrintBoxFolderIsSetForItsLifeOnlyAndOnlyWhereItExists) {
+    QTemporaryDir documents;
+    const QString before = QDir::currentPath();
+    {
+        const ScopedCurrentFolder inside(documents.path());
+        EXPECT_EQ(QDir::currentPath(), QDir(documents.path()).canonicalPath());
+        const ScopedCurrentFolder missing(documents.filePath("nowhere"));
+        EXPECT_EQ(QDir::currentPath(), QDir(documents.path()).canonicalPath());
+    }
+    EXPECT_EQ(QDir::currentPath(), before);
 }

@@ -4,6 +4,7 @@
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
 #include "base/SaveFileBox.h"
+#include "base/ScopedCurrentFolder.h"
 #include "base/StatusText.h"
 #include "db/DataMod.h"
 #include "params/ui/ParamStock.h"
@@ -74,6 +75,7 @@ TTrendViewForm::TTrendViewForm(QWidget *parent)
     SetNavigatedChart(chart);
     SetTrendFooterSink([this](const QString &text) { chart->setFooter(text); });
     printerSetup_ = [](QPrinter &printer, QWidget *parent) {
+        const ScopedCurrentFolder documents(DocumentsFolder());
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
