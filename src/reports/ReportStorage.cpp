@@ -126,8 +126,10 @@ bool LoadReport(int idrep, const ParamPanelBuilder &buildPanel) {
         declareVariables(r, row.paramList);
         return true;
     } catch (const Error &e) {
+        // Nothing of the report that was loaded before may be prepared in this one's place.
+        r.setDefinition({});
         LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка загрузки отчета!"));
+        Dialogs::error(QStringLiteral("Ошибка загрузки отчета!"), e);
         return false;
     }
 }

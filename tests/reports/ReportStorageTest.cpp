@@ -88,8 +88,11 @@ TEST_F(ReportStorage, EmptyDefinitionWithoutCacheFailsToLoad) {
     const int idrep = addReport("Кэш\\Пустой", QByteArray());
     EXPECT_FALSE(LoadReport(idrep));
     EXPECT_FALSE(LoadReport(999999));
-    EXPECT_EQ(dialogs->messageTexts(),
-              QStringList({"Ошибка загрузки отчета!", "Ошибка загрузки отчета!"}));
+    // Each with its cause beneath.
+    const QStringList shown = dialogs->messageTexts();
+    ASSERT_EQ(shown.size(), 2);
+    for (const QString &text : shown)
+        EXPECT_TRUE(text.startsWith("Ошибка загрузки отчета!\n")) << text.toStdString();
     EXPECT_FALSE(data->trnRead.isActive());
     EXPECT_FALSE(QFile::exists(ReportCacheFileName(idrep)));
 }
@@ -177,7 +180,10 @@ TEST_F(ReportStorage, ImportAndExportFailuresSayWhatFailed) {
     EXPECT_FALSE(ImportReport(dir.filePath("bad.fri"), props));
     EXPECT_EQ(props.idrep, 0);
     EXPECT_FALSE(ExportReport({999999, "нет", "", ""}, dir.filePath("x")));
-    EXPECT_EQ(dialogs->messageTexts(),
+    QStringList headlines; // the messages without the causes beneath some of them
+    for (const QString &text : dialogs->messageTexts())
+        headlines << text.section(u'\n', 0, 0);
+    EXPECT_EQ(headlines,
               QStringList({"Ошибка загрузки описания отчета!", "Ошибка загрузки репорта отчета!",
                            "Ошибка загрузки описания отчета!", "Ошибка загрузки отчета!",
                            "Ошибка экспорта отчета!"}));

@@ -135,8 +135,16 @@ TEST_F(ReportView, FoldersNestAndSortAndFailuresAreShownAsTheyShould) {
 
     statuses.clear();
     view->treeRep->setCurrentItem(findItem(view->treeRep, "Пустой"));
-    EXPECT_EQ(dialogs->messageTexts(), QStringList({"Ошибка загрузки отчета!"}));
+    ASSERT_EQ(dialogs->messageTexts().size(), 1);
+    // The cause beneath, not only in error.log.
+    EXPECT_TRUE(dialogs->messageTexts()[0].startsWith("Ошибка загрузки отчета!\n"))
+        << dialogs->messageTexts()[0].toStdString();
+    EXPECT_GT(dialogs->messageTexts()[0].size(), QString("Ошибка загрузки отчета!\n").size());
     EXPECT_EQ(statuses, QStringList({"Загрузка отчета..."}));
+    EXPECT_TRUE(view->frPreview->isEmpty());
+    EXPECT_TRUE(view->pnlRepPrm->isHidden());
+    // "Обновить" under the failed report prepares nothing, least of all the one before.
+    refresh->trigger();
     EXPECT_TRUE(view->frPreview->isEmpty());
 
     view->treeRep->setCurrentItem(findItem(view->treeRep, "Сломанный"));

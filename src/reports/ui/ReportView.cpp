@@ -144,16 +144,21 @@ void TReportViewForm::selectionChanged(QTreeWidgetItem *current, QTreeWidgetItem
     }
     SetStatusText(QStringLiteral("Загрузка отчета..."));
     pnlRepPrm->show();
+    loadedReport_ = 0;
     const bool loaded = LoadReport(
         idrep, [this](int id, const QString &list) { BuildParamPanel(pnlRepPrm, id, list); });
-    if (loaded)
-        StartRefresh();
+    if (!loaded) {
+        pnlRepPrm->hide();
+        return;
+    }
+    loadedReport_ = idrep;
+    StartRefresh();
 }
 
 void TReportViewForm::RefreshData() {
     if (!pnlModeRep->isVisible())
         return;
-    if (selectedReport() == 0) {
+    if (selectedReport() == 0 || selectedReport() != loadedReport_) {
         clearPreview();
         return;
     }

@@ -46,4 +46,5 @@ class TReportViewForm : public ModeView {
     QLabel *emptyPicture_;
     int treeWidth_ = 200;
     bool revertingSelection_ = false;
+    int loadedReport_ = 0; // the report the engine holds; 0 after a failed load
 };
