@@ -1,5 +1,6 @@
 #include "msc/MscPersons.h"
 
+#include "base/Dialogs.h"
 #include "db/FbStatement.h"
 #include "msc/DataModMsc.h"
 
@@ -44,6 +45,22 @@ bool PersonNameFree(TdmMsc &msc, const QString &name, int exceptId) {
                 .has_value();
 }
 
+std::optional<QString> CurrentPersonName(TdmMsc &msc, int personId) {
+    const auto name = msc.SelectValue(QStringLiteral("person"), QStringLiteral("name"),
+                                      QStringLiteral("id = ?"), {personId});
+    if (!name) {
+        Dialogs::warning(RowConflictText(RowWrite::Gone));
+        return std::nullopt;
+    }
+    return name->toString().trimmed();
+}
+
+bool RenamePerson(TdmMsc &msc, int personId, const QString &read, const QString &name) {
+    return msc.UpdateIfUnchanged(QStringLiteral("person"), personId,
+                                 {{QStringLiteral("name"), read}},
+                                 {{QStringLiteral("name"), name}}) == RowWrite::Written;
+}
+
 bool CardCodeFree(TdmMsc &msc, const QString &code) {
     return !msc.SelectValue(QStringLiteral("card"), QStringLiteral("id"),
                             QStringLiteral("deleted = 0 AND code = ?"), {code})
@@ -60,9 +77,11 @@ int AddPerson(TdmMsc &msc, const QString &name, int groupId) {
 }
 
 int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now) {
-    return msc.InsertWithId(QStringLiteral("card"), {{QStringLiteral("person_id"), personId},
-                                                     {QStringLiteral("code"), code},
-                                                     {QStringLiteral("dt_create"), now}});
+    return msc.InsertReferring(QStringLiteral("card"),
+                               {{QStringLiteral("person_id"), personId},
+                                {QStringLiteral("code"), code},
+                                {QStringLiteral("dt_create"), now}},
+                               {QStringLiteral("person"), personId});
 }
 
 bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now) {
@@ -72,8 +91,9 @@ bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now) {
 }
 
 bool BindCard(TdmMsc &msc, int cardId, int personId) {
-    return msc.UpdateById(QStringLiteral("card"), cardId,
-                          {{QStringLiteral("person_id"), personId}});
+    return msc.UpdateIfUnchanged(QStringLiteral("card"), cardId, {},
+                                 {{QStringLiteral("person_id"), personId}},
+                                 {QStringLiteral("person"), personId}) == RowWrite::Written;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class TdmMsc;
 
@@ -20,14 +21,23 @@ QString CardListSql(const TdmMsc &msc, int personId);
 QString PersonReportSql(const TdmMsc &msc);
 
 bool PersonNameFree(TdmMsc &msc, const QString &name, int exceptId = 0);
+
+// A person's name as the database holds it now; nothing when the person is gone (the user told
+// so).
+std::optional<QString> CurrentPersonName(TdmMsc &msc, int personId);
+// Renames a person whose name is still `read`; false when it was changed or the person deleted
+// meanwhile, or the database refused (the user told why).
+bool RenamePerson(TdmMsc &msc, int personId, const QString &read, const QString &name);
 bool CardCodeFree(TdmMsc &msc, const QString &code);
 
 // A new person, linked to `groupId` when it is a real group; the new id or 0.
 int AddPerson(TdmMsc &msc, const QString &name, int groupId);
-// A new card bound to the person, added at `now`; the new id or 0.
+// A new card bound to the person, added at `now`; the new id, or 0 when the database refused
+// or the person is gone (the user told why).
 int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now);
 // Takes a card from its owner; it stays in the schema, unbound since `now`.
 bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now);
+// False when the card or the person is gone (the user told so) or the database refused.
 bool BindCard(TdmMsc &msc, int cardId, int personId);
 // Marks every unbound card deleted, in one transaction; false when the database refused (the
 // error shown, nothing changed).

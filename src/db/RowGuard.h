@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+
+// Optimistic concurrency for editors: a change of a row is written only while the row still holds
+// what the editor read of it, so that two workstations editing one row never silently overwrite
+// each other.
+
+// Columns and the values an editor read of them (or is about to write).
+using RowValues = QList<std::pair<QString, QVariant>>;
+
+// The words " AND ..." that hold while a row still has `read`, and their parameters in order.
+// Values are compared as lists show them: a null as an empty text, a moment to the second.
+struct RowCondition {
+    QString sql;
+    QVariantList params;
+};
+RowCondition UnchangedCondition(const RowValues &read);
+
+// What came of a guarded write.
+enum class RowWrite { Written, Changed, Gone, Failed };
+
+// The user's words for a refused write: another user changed or deleted the row.
+QString RowConflictText(RowWrite outcome);
