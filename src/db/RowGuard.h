@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Errors.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -26,3 +28,14 @@ enum class RowWrite { Written, Changed, Gone, Failed };
 
 // The user's words for a refused write: another user changed or deleted the row.
 QString RowConflictText(RowWrite outcome);
+
+// An update of a data set that found its row changed or deleted by another user; its text is the
+// user's words.
+class RowConflict : public Error {
+  public:
+    explicit RowConflict(RowWrite outcome) : Error(RowConflictText(outcome)), outcome_(outcome) {}
+    RowWrite outcome() const { return outcome_; }
+
+  private:
+    RowWrite outcome_;
+};
