@@ -1,6 +1,5 @@
 #include "msc/MscPersons.h"
 
-#include "base/Dialogs.h"
 #include "db/FbStatement.h"
 #include "msc/DataModMsc.h"
 
@@ -43,22 +42,6 @@ bool PersonNameFree(TdmMsc &msc, const QString &name, int exceptId) {
     }
     return !msc.SelectValue(QStringLiteral("person"), QStringLiteral("id"), where, params)
                 .has_value();
-}
-
-std::optional<QString> CurrentPersonName(TdmMsc &msc, int personId) {
-    const auto name = msc.SelectValue(QStringLiteral("person"), QStringLiteral("name"),
-                                      QStringLiteral("id = ?"), {personId});
-    if (!name) {
-        Dialogs::warning(RowConflictText(RowWrite::Gone));
-        return std::nullopt;
-    }
-    return name->toString().trimmed();
-}
-
-bool RenamePerson(TdmMsc &msc, int personId, const QString &read, const QString &name) {
-    return msc.UpdateIfUnchanged(QStringLiteral("person"), personId,
-                                 {{QStringLiteral("name"), read}},
-                                 {{QStringLiteral("name"), name}}) == RowWrite::Written;
 }
 
 bool CardCodeFree(TdmMsc &msc, const QString &code) {

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 
 class TdmMsc;
 
@@ -22,12 +21,6 @@ QString PersonReportSql(const TdmMsc &msc);
 
 bool PersonNameFree(TdmMsc &msc, const QString &name, int exceptId = 0);
 
-// A person's name as the database holds it now; nothing when the person is gone (the user told
-// so).
-std::optional<QString> CurrentPersonName(TdmMsc &msc, int personId);
-// Renames a person whose name is still `read`; false when it was changed or the person deleted
-// meanwhile, or the database refused (the user told why).
-bool RenamePerson(TdmMsc &msc, int personId, const QString &read, const QString &name);
 bool CardCodeFree(TdmMsc &msc, const QString &code);
 
 // A new person, linked to `groupId` when it is a real group; the new id or 0.

@@ -123,7 +123,7 @@ void TwndMscPersonal::editPerson(QTreeWidgetItem *item) {
         return;
     TdmMsc &msc = main_.dmMsc();
     // The name as the database holds it now, not as the list was filled.
-    const auto current = CurrentPersonName(msc, id);
+    const auto current = CurrentName(msc, QStringLiteral("person"), id);
     if (!current) {
         FillPersons();
         return;
@@ -134,7 +134,7 @@ void TwndMscPersonal::editPerson(QTreeWidgetItem *item) {
                     [&](const QString &typed) { return PersonNameFree(msc, typed, id); });
     if (!name)
         return;
-    if (RenamePerson(msc, id, *current, *name))
+    if (RenameRow(msc, QStringLiteral("person"), id, *current, *name))
         item->setText(0, QLatin1String(kCellIndent) + *name);
     else
         FillPersons();

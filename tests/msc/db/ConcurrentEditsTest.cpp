@@ -122,28 +122,49 @@ TEST_P(ConcurrentEdits, TaskDescriptionSavedByOtherUserStays) {
     EXPECT_EQ(scalar("SELECT descr FROM msc_task WHERE id = 15").toString(), "Правка A");
 }
 
-TEST_P(ConcurrentEdits, PersonRenamedByOtherUser) {
-    const auto readA = CurrentPersonName(*msc, 3);
-    ASSERT_TRUE(readA);
-    ASSERT_TRUE(RenamePerson(*mscB, 3, *readA, "Иванов Иван Петрович"));
-    // A dialog opened now starts from the name the database holds.
-    EXPECT_EQ(CurrentPersonName(*msc, 3), "Иванов Иван Петрович");
-    // One opened before cannot write over it.
-    EXPECT_FALSE(RenamePerson(*msc, 3, *readA, "Иванов И. И."));
+// Persons, readers and their groups share the rename.
+TEST_P(ConcurrentEdits, NameChangedByOtherUser) {
+    const struct {
+        const char *table;
+        int id;
+    } rows[] = {{"person", 3}, {"person", 1}, {"reader", 3}, {"reader", 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(row.table).arg(row.id).toStdString());
+        dialogs->records.clear();
+        const auto readA = CurrentName(*msc, row.table, row.id);
+        ASSERT_TRUE(readA);
+        ASSERT_TRUE(RenameRow(*mscB, row.table, row.id, *readA, "Правка B"));
+        // A dialog opened now starts from the name the database holds.
+        EXPECT_EQ(CurrentName(*msc, row.table, row.id), "Правка B");
+        // One opened before cannot write over it.
+        EXPECT_FALSE(RenameRow(*msc, row.table, row.id, *readA, "Правка A"));
+        EXPECT_EQ(dialogs->messageTexts(), QStringList{kChanged});
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT name FROM msc_%1 WHERE id = ?").arg(row.table), {row.id})
+                .toString()
+                .trimmed(),
+            "Правка B");
+    }
+}
+
+TEST_P(ConcurrentEdits, ReaderChangedByOtherUserIsNotOverwritten) {
+    const ReaderProps read{"Дробилка №1", "kestrano", "KST01"};
+    ASSERT_TRUE(UpdateReader(*mscB, 3, read, {"Дробилка №1", "kestrano", "KST21"}));
+    EXPECT_FALSE(UpdateReader(*msc, 3, read, {"Дробилка №1а", "kestrano", "KST01"}));
     EXPECT_EQ(dialogs->messageTexts(), QStringList{kChanged});
-    EXPECT_EQ(scalar("SELECT name FROM msc_person WHERE id = 3").toString().trimmed(),
-              "Иванов Иван Петрович");
+    EXPECT_EQ(scalar("SELECT trim(name) || '|' || trim(idname) FROM msc_reader WHERE id = 3"),
+              "Дробилка №1|KST21");
 }
 
 TEST_P(ConcurrentEdits, DeletedPersonGetsNoNameAndNoCards) {
-    const auto read = CurrentPersonName(*mscB, 5);
+    const auto read = CurrentName(*mscB, "person", 5);
     ASSERT_TRUE(read);
     ASSERT_TRUE(DeletePerson(*msc, 5, kDemoNow));
 
-    EXPECT_FALSE(RenamePerson(*mscB, 5, *read, "Новое имя"));
+    EXPECT_FALSE(RenameRow(*mscB, "person", 5, *read, "Новое имя"));
     EXPECT_EQ(AddCard(*mscB, 5, "17,30001", kDemoNow), 0);
     EXPECT_FALSE(BindCard(*mscB, 5, 5));
-    EXPECT_FALSE(CurrentPersonName(*mscB, 5));
+    EXPECT_FALSE(CurrentName(*mscB, "person", 5));
     EXPECT_EQ(dialogs->messageTexts(), QStringList(4, kGone));
     EXPECT_EQ(scalar("SELECT count(*) FROM msc_card WHERE code = '17,30001'").toInt(), 0);
     EXPECT_TRUE(scalar("SELECT person_id FROM msc_card WHERE id = 5").isNull());
