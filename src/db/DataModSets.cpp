@@ -24,12 +24,23 @@ void define(DataSet &set, const Definition &d) {
     set.setNullIfEmpty(d.nullIfEmpty);
 }
 
+// An update writes only while the row still holds what the grid read: the columns it sets are
+// compared with their OLD_ values.
+QString unchanged(std::initializer_list<const char *> columns) {
+    QString condition;
+    for (const char *c : columns)
+        condition += QStringLiteral(" AND %1 IS NOT DISTINCT FROM :OLD_%1").arg(QLatin1String(c));
+    return condition;
+}
+
 // Selects end with their ORDER BY line (or an empty line): sorting by the grid replaces it.
 // Row 0 of PRODUCT and BRIGADA means "none" and is not listed in the dictionaries.
 const Definition product{
     "SELECT NAME, DESCR, CODE, IDPROD\nFROM PRODUCT\nWHERE IDPROD <> 0\nORDER BY NAME",
     "INSERT INTO PRODUCT (IDPROD, NAME, DESCR, CODE) VALUES (:IDPROD, :NAME, :DESCR, :CODE)",
-    "UPDATE PRODUCT SET NAME = :NAME, DESCR = :DESCR, CODE = :CODE WHERE IDPROD = :OLD_IDPROD",
+    QStringLiteral("UPDATE PRODUCT SET NAME = :NAME, DESCR = :DESCR, CODE = :CODE WHERE IDPROD = "
+                   ":OLD_IDPROD") +
+        unchanged({"NAME", "DESCR", "CODE"}),
     "DELETE FROM PRODUCT WHERE IDPROD = :OLD_IDPROD",
     "IDPROD",
     "GEN_PRODUCT_ID",
@@ -38,7 +49,9 @@ const Definition product{
 const Definition brigada{
     "SELECT IDBRIG, NAME, DESCR, CODE\nFROM BRIGADA\nWHERE IDBRIG <> 0\nORDER BY IDBRIG",
     "INSERT INTO BRIGADA (IDBRIG, NAME, DESCR, CODE) VALUES (:IDBRIG, :NAME, :DESCR, :CODE)",
-    "UPDATE BRIGADA SET NAME = :NAME, DESCR = :DESCR, CODE = :CODE WHERE IDBRIG = :OLD_IDBRIG",
+    QStringLiteral("UPDATE BRIGADA SET NAME = :NAME, DESCR = :DESCR, CODE = :CODE WHERE IDBRIG = "
+                   ":OLD_IDBRIG") +
+        unchanged({"NAME", "DESCR", "CODE"}),
     "DELETE FROM BRIGADA WHERE IDBRIG = :OLD_IDBRIG",
     "IDBRIG",
     "GEN_BRIGADA_ID",
@@ -47,7 +60,9 @@ const Definition brigada{
 const Definition group{
     "SELECT NAME, DESCR, CODE, IDGROUP\nFROM MGROUP\nORDER BY NAME",
     "INSERT INTO MGROUP (IDGROUP, NAME, DESCR, CODE) VALUES (:IDGROUP, :NAME, :DESCR, :CODE)",
-    "UPDATE MGROUP SET NAME = :NAME, DESCR = :DESCR, CODE = :CODE WHERE IDGROUP = :OLD_IDGROUP",
+    QStringLiteral("UPDATE MGROUP SET NAME = :NAME, DESCR = :DESCR, CODE = :CODE WHERE IDGROUP = "
+                   ":OLD_IDGROUP") +
+        unchanged({"NAME", "DESCR", "CODE"}),
     "DELETE FROM MGROUP WHERE IDGROUP = :OLD_IDGROUP",
     "IDGROUP",
     "GEN_MGROUP_ID",
@@ -65,7 +80,9 @@ const Definition groupMembers{
 const Definition productTag{
     "SELECT ID, IDM, IDPROD, TAGNAME\nFROM PRODUCTTAGS\nORDER BY TAGNAME",
     "INSERT INTO PRODUCTTAGS (ID, IDM, IDPROD, TAGNAME) VALUES (:ID, :IDM, :IDPROD, :TAGNAME)",
-    "UPDATE PRODUCTTAGS SET IDM = :IDM, IDPROD = :IDPROD, TAGNAME = :TAGNAME WHERE ID = :OLD_ID",
+    QStringLiteral("UPDATE PRODUCTTAGS SET IDM = :IDM, IDPROD = :IDPROD, TAGNAME = :TAGNAME WHERE "
+                   "ID = :OLD_ID") +
+        unchanged({"IDM", "IDPROD", "TAGNAME"}),
     "DELETE FROM PRODUCTTAGS WHERE ID = :OLD_ID",
     "ID",
     "GEN_PRODUCTTAGS_ID",
@@ -75,7 +92,8 @@ const Definition productTag{
 const Definition moduleAssignment{
     "SELECT IDM, DESCR, IDPROD, IDBRIG\nFROM MODULES\nORDER BY DESCR",
     {},
-    "UPDATE MODULES SET IDPROD = :IDPROD, IDBRIG = :IDBRIG WHERE IDM = :OLD_IDM",
+    QStringLiteral("UPDATE MODULES SET IDPROD = :IDPROD, IDBRIG = :IDBRIG WHERE IDM = :OLD_IDM") +
+        unchanged({"IDPROD", "IDBRIG"}),
     {},
     "IDM",
     {},
@@ -85,7 +103,9 @@ const Definition moduleAssignment{
 const Definition pair{
     "SELECT IDPAIR, NAME, DESCR, M1, M2\nFROM MPAIR\nORDER BY IDPAIR",
     "INSERT INTO MPAIR (NAME, DESCR, M1, M2) VALUES (:NAME, :DESCR, :M1, :M2) RETURNING IDPAIR",
-    "UPDATE MPAIR SET NAME = :NAME, DESCR = :DESCR, M1 = :M1, M2 = :M2 WHERE IDPAIR = :OLD_IDPAIR",
+    QStringLiteral("UPDATE MPAIR SET NAME = :NAME, DESCR = :DESCR, M1 = :M1, M2 = :M2 WHERE IDPAIR "
+                   "= :OLD_IDPAIR") +
+        unchanged({"NAME", "DESCR", "M1", "M2"}),
     "DELETE FROM MPAIR WHERE IDPAIR = :OLD_IDPAIR",
     "IDPAIR",
     {},
@@ -95,8 +115,10 @@ const Definition extraDatabase{
     "SELECT ID, ALIASNAME, DESCR, DBNAME, DBUSER, DBPASS\nFROM EXTRADATABASES\n",
     "INSERT INTO EXTRADATABASES (ID, ALIASNAME, DESCR, DBNAME, DBUSER, DBPASS) "
     "VALUES (:ID, :ALIASNAME, :DESCR, :DBNAME, :DBUSER, :DBPASS)",
-    "UPDATE EXTRADATABASES SET ALIASNAME = :ALIASNAME, DESCR = :DESCR, DBNAME = :DBNAME, "
-    "DBUSER = :DBUSER, DBPASS = :DBPASS WHERE ID = :OLD_ID",
+    QStringLiteral(
+        "UPDATE EXTRADATABASES SET ALIASNAME = :ALIASNAME, DESCR = :DESCR, DBNAME = :DBNAME, "
+        "DBUSER = :DBUSER, DBPASS = :DBPASS WHERE ID = :OLD_ID") +
+        unchanged({"ALIASNAME", "DESCR", "DBNAME", "DBUSER", "DBPASS"}),
     "DELETE FROM EXTRADATABASES WHERE ID = :OLD_ID",
     "ID",
     "GEN_EXTRADATABASES_ID",

@@ -2,8 +2,10 @@
 
 #include "db/Fb.h"
 #include "db/GenerateId.h"
+#include "db/RowGuard.h"
 #include "db/TransactionScope.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -215,7 +217,7 @@ void DataSet::edit() {
     setState(State::Edit);
 }
 
-void DataSet::runWrite(const QString &sql, const DataSetRow &row, DataSetRow *returned) {
+qint64 DataSet::runWrite(const QString &sql, const DataSetRow &row, DataSetRow *returned) {
     fb::TransactionScope scope(write_);
     fb::Statement st(write_, sql);
     bind(st, &row);
@@ -226,8 +228,10 @@ void DataSet::runWrite(const QString &sql, const DataSetRow &row, DataSetRow *re
                 returned->setValue(st.columnName(i), st.value(i));
         }
     }
+    const qint64 rows = st.rowsAffected();
     st.close();
     scope.commit();
+    return rows;
 }
 
 void DataSet::post() {
@@ -245,7 +249,9 @@ void DataSet::post() {
     DataSetRow written = held;
     if (beforePost)
         beforePost(written);
-    runWrite(inserting ? insertSql_ : updateSql_, written, inserting ? &held : nullptr);
+    if (runWrite(inserting ? insertSql_ : updateSql_, written, inserting ? &held : nullptr) == 0 &&
+        !inserting)
+        throw RowConflict(rowStillThere() ? RowWrite::Changed : RowWrite::Gone);
 
     rows_[current_] = held;
     pending_ = before_ = DataSetRow();
@@ -253,6 +259,24 @@ void DataSet::post() {
     emit rowChanged(current_);
     if (afterPost)
         afterPost(held);
+}
+
+// The delete's condition names the row being edited; without one the row counts as there.
+bool DataSet::rowStillThere() {
+    static const QRegularExpression deleteFrom(QStringLiteral("^\\s*DELETE\\s+FROM\\s+"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (!deleteSql_.contains(deleteFrom))
+        return true;
+    QString probe = deleteSql_;
+    probe.replace(deleteFrom, QStringLiteral("SELECT 1 FROM "));
+    fb::TransactionScope scope(read_);
+    fb::Statement st(read_, probe);
+    bind(st, &before_);
+    st.execute();
+    const bool there = st.fetch();
+    st.close();
+    scope.commit();
+    return there;
 }
 
 void DataSet::dropRow(int index) {

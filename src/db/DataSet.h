@@ -100,6 +100,8 @@ class DataSet : public QObject {
     // Adds a new row at the end and makes it current (posting a pending edit first).
     void append();
     void edit();
+    // Writes the pending row. An update that finds its row no longer as it was read (its
+    // statement compares the OLD_ values) or deleted throws RowConflict and writes nothing.
     void post();
     void cancel();
     // Deletes the current row (a row not yet posted is just dropped).
@@ -121,7 +123,9 @@ class DataSet : public QObject {
     void setState(State state);
     void load();
     void followMaster();
-    void runWrite(const QString &sql, const DataSetRow &row, DataSetRow *returned);
+    // The rows the statement touched.
+    qint64 runWrite(const QString &sql, const DataSetRow &row, DataSetRow *returned);
+    bool rowStillThere();
     void bind(fb::Statement &st, const DataSetRow *row) const;
     void dropRow(int index);
 

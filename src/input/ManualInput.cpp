@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/Errors.h"
 #include "db/DataMod.h"
+#include "db/RowGuard.h"
 #include "input/InputModules.h"
 #include "input/StatPeriods.h"
 #include "input/StatWeights.h"
@@ -96,10 +97,12 @@ void ManualInput::setCountText(const QString &text) {
 
 void ManualInput::displayShiftTotal() {
     edited_ = false;
+    shown_.reset();
     if (const InputShift *s = shift()) {
         try {
             const double wmul = ModuleWmul(dm_.pFIBDb, idm_);
             const auto total = ReadShiftTotal(dm_.pFIBDb, idm_, ShiftPeriod(date_, s->number));
+            shown_ = {total};
             kgText_ = total ? shortestKg(StoredToKg(total->wes, wmul)) : QString();
             countText_ = total ? QString::number(total->wnum) : QString();
         } catch (const Error &) {
@@ -138,7 +141,11 @@ bool ManualInput::saveShiftTotal() {
         return false;
     bool ok = true;
     try {
-        SaveShiftTotal(dm_.pFIBDb, {idm_, date_, *s, kgText_, countText_, session().CurrentUserId});
+        SaveShiftTotal(dm_.pFIBDb,
+                       {idm_, date_, *s, kgText_, countText_, session().CurrentUserId, shown_});
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        ok = false;
     } catch (const Error &e) {
         Dialogs::error(kDataError, e);
         ok = false;

@@ -75,6 +75,7 @@ class ManualInput {
     QList<InputShift> shifts_;
     int shiftIndex_ = -1;
     QString kgText_, countText_;
+    std::optional<ShownTotal> shown_; // the total as last read, unset when it could not be
     bool edited_ = false;
     bool bulk_ = false; // posts of hourly rows skip the recomputation
 };

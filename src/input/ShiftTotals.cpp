@@ -2,6 +2,7 @@
 
 #include "base/expr/LooseNumber.h"
 #include "db/Fb.h"
+#include "db/RowGuard.h"
 #include "db/TransactionParams.h"
 #include "db/TransactionScope.h"
 #include "input/StatPeriods.h"
@@ -96,6 +97,15 @@ SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry) {
 
     const QVariantList old = ReadFirstRowIn(
         trn, QStringLiteral("SELECT WES, WNUM FROM STAT WHERE IDM=? AND PERIOD=?"), key);
+    // The snapshot read here stays what the update meets: a later commit of another user makes
+    // the update fail with an update conflict.
+    if (entry.shown) {
+        const bool stored = !old.isEmpty() && !old.value(0).isNull();
+        const auto &shown = entry.shown->stored;
+        if (stored != shown.has_value() || (stored && (old.value(0).toLongLong() != shown->wes ||
+                                                       old.value(1).toLongLong() != shown->wnum)))
+            throw RowConflict(shown && !stored ? RowWrite::Gone : RowWrite::Changed);
+    }
     saved.inserted =
         ExecuteIn(trn, QStringLiteral("UPDATE STAT SET WES=?, WNUM=? WHERE IDM=? AND PERIOD=?"),
                   QVariantList{saved.wes, saved.wnum} + key) == 0;

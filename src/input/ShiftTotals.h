@@ -24,6 +24,11 @@ struct StoredTotal {
     qint32 wnum = 0;
 };
 
+// What an editor showed of a shift total before a new one was typed: a stored total or none.
+struct ShownTotal {
+    std::optional<StoredTotal> stored;
+};
+
 // What "Запись" writes: one module's shift of one date, the weight typed in kg.
 struct ShiftTotalEntry {
     int idm = 0;
@@ -32,6 +37,8 @@ struct ShiftTotalEntry {
     QString kgText;    // read loosely, "." as separator
     QString countText; // read loosely as a whole number
     int idUser = 0;    // STATLOG.IDUSER
+    // Written only while the total is still as shown; unset for a writer that showed nothing.
+    std::optional<ShownTotal> shown = {};
 };
 
 // What was written, for the caller to show.
@@ -51,7 +58,8 @@ std::optional<StoredTotal> ReadShiftTotal(fb::Database &db, int idm, qint64 peri
 
 // The shift total's save: updates or inserts the STAT row, writes the STATLOG audit row (old
 // values NULL for a new row) and recomputes the day, month and year totals, all in one
-// transaction: they commit together or not at all. Throws Error, nothing written.
+// transaction: they commit together or not at all. Throws Error, nothing written; RowConflict
+// when the total is no longer as `shown`.
 SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry);
 
 // Rebuilds the day, month and year STAT rows of the module from the shorter periods of date,

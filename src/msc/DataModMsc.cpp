@@ -144,43 +144,100 @@ int TdmMsc::NextId(const QString &table) {
     return id.isNull() ? 0 : id.toInt();
 }
 
+int TdmMsc::insertRow(const QString &table, const MscFields &fields) {
+    const QString target = checkedTable(table);
+    QStringList columns{QStringLiteral("id")}, marks{QStringLiteral("?")};
+    QVariantList params;
+    for (const auto &[column, value] : fields) {
+        columns << checkedName(column);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    const int id = NextId(table);
+    if (id < 1)
+        return 0;
+    params.prepend(id);
+    Run(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
+            columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+            marks.join(QStringLiteral(", ")) + u')',
+        params);
+    return id;
+}
+
 int TdmMsc::InsertWithId(const QString &table, const MscFields &fields) {
     if (!trnWrite_)
         return 0;
-    const bool owned = !trnWrite_->isActive();
-    try {
-        const QString target = checkedTable(table);
-        QStringList columns{QStringLiteral("id")}, marks{QStringLiteral("?")};
-        QVariantList params;
-        for (const auto &[column, value] : fields) {
-            columns << checkedName(column);
-            marks << QStringLiteral("?");
-            params << value;
-        }
-        if (owned)
-            trnWrite_->start();
-        const int id = NextId(table);
-        if (id < 1) {
-            if (owned)
-                trnWrite_->rollback();
+    if (trnWrite_->isActive()) { // the caller's transaction decides
+        try {
+            return insertRow(table, fields);
+        } catch (const Error &) {
             return 0;
         }
-        params.prepend(id);
-        write_->prepare(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
-                        columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                        marks.join(QStringLiteral(", ")) + u')');
-        bind(*write_, params);
-        write_->execute();
-        if (owned)
-            trnWrite_->commit();
-        return id;
-    } catch (const Error &e) {
-        if (owned) {
-            trnWrite_->rollback();
-            Dialogs::error(kMscInsertFailure, e);
-        }
-        return 0;
     }
+    int id = 0;
+    InTransaction(kMscInsertFailure, [&] {
+        id = insertRow(table, fields);
+        return id > 0;
+    });
+    return id;
+}
+
+bool TdmMsc::lockRow(const QString &table, int id) {
+    return !write_
+                ->scalar(QStringLiteral("SELECT id FROM ") + checkedTable(table) +
+                             QStringLiteral(" WHERE id = ? WITH LOCK"),
+                         {id})
+                .isNull();
+}
+
+int TdmMsc::InsertReferring(const QString &table, const MscFields &fields,
+                            const MscRowRef &parent) {
+    int id = 0;
+    bool gone = false;
+    InTransaction(kMscInsertFailure, [&] {
+        gone = !lockRow(parent.table, parent.id);
+        if (!gone)
+            id = insertRow(table, fields);
+        return id > 0;
+    });
+    if (gone)
+        Dialogs::warning(RowConflictText(RowWrite::Gone));
+    return id;
+}
+
+RowWrite TdmMsc::UpdateIfUnchanged(const QString &table, int id, const MscFields &read,
+                                   const MscFields &assignments, const MscRowRef &parent) {
+    RowWrite outcome = RowWrite::Failed;
+    InTransaction(kMscChangeFailure, [&] {
+        if (!parent.table.isEmpty() && !lockRow(parent.table, parent.id)) {
+            outcome = RowWrite::Gone;
+            return false;
+        }
+        const QString target = checkedTable(table);
+        QStringList sets;
+        QVariantList params;
+        for (const auto &[column, value] : assignments) {
+            sets << checkedName(column) + QStringLiteral(" = ?");
+            params << value;
+        }
+        MscFields checked;
+        for (const auto &[column, value] : read)
+            checked << std::pair{checkedName(column), value};
+        const RowCondition unchanged = UnchangedCondition(checked);
+        params << id << unchanged.params;
+        if (Run(QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ") +
+                    sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?") +
+                    unchanged.sql,
+                params) > 0) {
+            outcome = RowWrite::Written;
+            return true;
+        }
+        outcome = lockRow(table, id) ? RowWrite::Changed : RowWrite::Gone;
+        return false;
+    });
+    if (outcome == RowWrite::Changed || outcome == RowWrite::Gone)
+        Dialogs::warning(RowConflictText(outcome));
+    return outcome;
 }
 
 bool TdmMsc::InsertLink(const QString &table, const QString &column1, const QString &column2,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/RowGuard.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -19,7 +21,13 @@ class Transaction;
 
 // Column values of an insert or an update: the column is a fixed word of the program, the
 // value always goes to the server as a statement parameter.
-using MscFields = QList<std::pair<QString, QVariant>>;
+using MscFields = RowValues;
+
+// A row another row refers to: a card's person, a task's reader.
+struct MscRowRef {
+    QString table;
+    int id = 0;
+};
 
 // The data module of the maintenance mode: its connection to the maintenance schema (tables
 // named `Schema` + "_" + a fixed word, in the main or an extra database) and the generic
@@ -65,6 +73,16 @@ class TdmMsc {
     bool InsertLink(const QString &table, const QString &column1, const QString &column2, int first,
                     int second);
     bool UpdateById(const QString &table, int id, const MscFields &assignments);
+    // Writes `assignments` only while the row still holds `read` (what the editor showed) and
+    // the row `parent` (when named) is there, locked until the write is committed; a row
+    // changed or deleted meanwhile keeps what it has and the user is told so. Failed: the
+    // database refused (the error shown).
+    RowWrite UpdateIfUnchanged(const QString &table, int id, const MscFields &read,
+                               const MscFields &assignments, const MscRowRef &parent = {});
+    // Inserts a row that refers to row `parentId` of `parent`, holding that row locked until the
+    // insert is committed: the new id, or 0 when the database refused or the row is gone (the
+    // user told which).
+    int InsertReferring(const QString &table, const MscFields &fields, const MscRowRef &parent);
     bool DeleteById(const QString &table, int id);
     bool DeleteLink(const QString &table, const QString &column1, int id1, const QString &column2,
                     int id2);
@@ -91,6 +109,11 @@ class TdmMsc {
         return Execute(sql, params, failure).has_value();
     }
     QString checkedTable(const QString &table) const;
+    // The insert of InsertWithId inside the write transaction: the new id, or 0 when no id came.
+    // Throws Error.
+    int insertRow(const QString &table, const MscFields &fields);
+    // Whether row `id` of `table` is there, locked by the write transaction until it ends.
+    bool lockRow(const QString &table, int id);
 
     Tdm &main_;
     fb::Database *database_ = nullptr;

@@ -1,5 +1,6 @@
 #include "msc/MscList.h"
 
+#include "base/Dialogs.h"
 #include "db/FbStatement.h"
 #include "msc/DataModMsc.h"
 #include "msc/MscTexts.h"
@@ -87,4 +88,20 @@ QString FilterInfo(const QString &label, const MscFilter &filter, const QString 
         return {};
     return QStringLiteral(", ") + label + QStringLiteral(": ") + text.trimmed() +
            (filter.isGroup ? QStringLiteral(" (группа)") : QString());
+}
+
+std::optional<QString> CurrentName(TdmMsc &msc, const QString &table, int id) {
+    const auto name =
+        msc.SelectValue(table, QStringLiteral("name"), QStringLiteral("id = ?"), {id});
+    if (!name) {
+        Dialogs::warning(RowConflictText(RowWrite::Gone));
+        return std::nullopt;
+    }
+    return name->toString().trimmed();
+}
+
+bool RenameRow(TdmMsc &msc, const QString &table, int id, const QString &read,
+               const QString &name) {
+    return msc.UpdateIfUnchanged(table, id, {{QStringLiteral("name"), read}},
+                                 {{QStringLiteral("name"), name}}) == RowWrite::Written;
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class TdmMsc;
 
@@ -72,3 +73,10 @@ QString MemberFilterCondition(const TdmMsc &msc, const QString &column, const QS
 // The info line's filter part of the tasks and journal reports: ", <label>: <text>" and
 // " (группа)" for a group; empty when the filter is not set.
 QString FilterInfo(const QString &label, const MscFilter &filter, const QString &text);
+
+// The name of a person, reader or group (`table`) as the database holds it now, for an editor to
+// start from; nothing when the row is gone (the user told so).
+std::optional<QString> CurrentName(TdmMsc &msc, const QString &table, int id);
+// Renames a row whose name is still `read`; false when it was changed or deleted meanwhile, or
+// the database refused (the user told why).
+bool RenameRow(TdmMsc &msc, const QString &table, int id, const QString &read, const QString &name);

@@ -60,9 +60,11 @@ int AddPerson(TdmMsc &msc, const QString &name, int groupId) {
 }
 
 int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now) {
-    return msc.InsertWithId(QStringLiteral("card"), {{QStringLiteral("person_id"), personId},
-                                                     {QStringLiteral("code"), code},
-                                                     {QStringLiteral("dt_create"), now}});
+    return msc.InsertReferring(QStringLiteral("card"),
+                               {{QStringLiteral("person_id"), personId},
+                                {QStringLiteral("code"), code},
+                                {QStringLiteral("dt_create"), now}},
+                               {QStringLiteral("person"), personId});
 }
 
 bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now) {
@@ -72,8 +74,9 @@ bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now) {
 }
 
 bool BindCard(TdmMsc &msc, int cardId, int personId) {
-    return msc.UpdateById(QStringLiteral("card"), cardId,
-                          {{QStringLiteral("person_id"), personId}});
+    return msc.UpdateIfUnchanged(QStringLiteral("card"), cardId, {},
+                                 {{QStringLiteral("person_id"), personId}},
+                                 {QStringLiteral("person"), personId}) == RowWrite::Written;
 }
 
 namespace {

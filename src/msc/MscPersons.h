@@ -20,14 +20,17 @@ QString CardListSql(const TdmMsc &msc, int personId);
 QString PersonReportSql(const TdmMsc &msc);
 
 bool PersonNameFree(TdmMsc &msc, const QString &name, int exceptId = 0);
+
 bool CardCodeFree(TdmMsc &msc, const QString &code);
 
 // A new person, linked to `groupId` when it is a real group; the new id or 0.
 int AddPerson(TdmMsc &msc, const QString &name, int groupId);
-// A new card bound to the person, added at `now`; the new id or 0.
+// A new card bound to the person, added at `now`; the new id, or 0 when the database refused
+// or the person is gone (the user told why).
 int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now);
 // Takes a card from its owner; it stays in the schema, unbound since `now`.
 bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now);
+// False when the card or the person is gone (the user told so) or the database refused.
 bool BindCard(TdmMsc &msc, int cardId, int personId);
 // Marks every unbound card deleted, in one transaction; false when the database refused (the
 // error shown, nothing changed).

@@ -58,11 +58,19 @@ int AddReader(TdmMsc &msc, const ReaderProps &props, int groupId) {
     return id;
 }
 
-bool UpdateReader(TdmMsc &msc, int id, const ReaderProps &props) {
-    return msc.UpdateById(QStringLiteral("reader"), id,
-                          {{QStringLiteral("name"), props.name},
-                           {QStringLiteral("readertype"), props.readertype},
-                           {QStringLiteral("idname"), props.idname}});
+namespace {
+
+MscFields readerValues(const ReaderProps &props) {
+    return {{QStringLiteral("name"), props.name},
+            {QStringLiteral("readertype"), props.readertype},
+            {QStringLiteral("idname"), props.idname}};
+}
+
+} // namespace
+
+bool UpdateReader(TdmMsc &msc, int id, const ReaderProps &read, const ReaderProps &props) {
+    return msc.UpdateIfUnchanged(QStringLiteral("reader"), id, readerValues(read),
+                                 readerValues(props)) == RowWrite::Written;
 }
 
 int AddGroup(TdmMsc &msc, const QString &entity, const QString &name) {

@@ -33,7 +33,9 @@ struct ReaderProps {
 };
 // A new reader, linked to `groupId` when it is a real group; the new id or 0.
 int AddReader(TdmMsc &msc, const ReaderProps &props, int groupId);
-bool UpdateReader(TdmMsc &msc, int id, const ReaderProps &props);
+// Changes a reader still as `read`; false when it was changed or deleted meanwhile, or the
+// database refused (the user told why).
+bool UpdateReader(TdmMsc &msc, int id, const ReaderProps &read, const ReaderProps &props);
 // A new group of the entity; the new id or 0.
 int AddGroup(TdmMsc &msc, const QString &entity, const QString &name);
 

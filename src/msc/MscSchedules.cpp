@@ -89,25 +89,36 @@ DayHourMinute SplitMinutes(int minutes) {
     return {minutes / 1440, minutes % 1440 / 60, minutes % 60};
 }
 
-int SaveSchedule(TdmMsc &msc, int id, const ScheduleFields &fields) {
-    const MscFields values{{QStringLiteral("descr"), fields.descr.trimmed()},
-                           {QStringLiteral("duration"), fields.duration},
-                           {QStringLiteral("expire"), fields.expire},
-                           {QStringLiteral("autotask"), fields.autotask ? 1 : 0}};
-    if (id <= 0)
-        return msc.InsertWithId(QStringLiteral("schedule"), values);
-    return msc.UpdateById(QStringLiteral("schedule"), id, values) ? id : 0;
+namespace {
+
+MscFields scheduleValues(const ScheduleFields &fields) {
+    return {{QStringLiteral("descr"), fields.descr.trimmed()},
+            {QStringLiteral("duration"), fields.duration},
+            {QStringLiteral("expire"), fields.expire},
+            {QStringLiteral("autotask"), fields.autotask ? 1 : 0}};
 }
 
-std::optional<QString> SaveTimetable(TdmMsc &msc, int scheduleId,
+} // namespace
+
+int SaveSchedule(TdmMsc &msc, int id, const ScheduleFields &fields, const ScheduleFields &read) {
+    if (id <= 0)
+        return msc.InsertWithId(QStringLiteral("schedule"), scheduleValues(fields));
+    return msc.UpdateIfUnchanged(QStringLiteral("schedule"), id, scheduleValues(read),
+                                 scheduleValues(fields)) == RowWrite::Written
+               ? id
+               : 0;
+}
+
+std::optional<QString> SaveTimetable(TdmMsc &msc, int scheduleId, const QString &read,
                                      const QList<TimetableEntry> &entries) {
     const QString text = FormatTimetable(entries);
     if (text.size() > kMaxTimetableLength) {
         Dialogs::error(QStringLiteral("Превышение размера временной таблицы"));
         return std::nullopt;
     }
-    if (!msc.UpdateById(QStringLiteral("schedule"), scheduleId,
-                        {{QStringLiteral("timetbl"), text}}))
+    if (msc.UpdateIfUnchanged(QStringLiteral("schedule"), scheduleId,
+                              {{QStringLiteral("timetbl"), read}},
+                              {{QStringLiteral("timetbl"), text}}) != RowWrite::Written)
         return std::nullopt;
     return text;
 }

@@ -42,12 +42,15 @@ struct DayHourMinute {
 };
 DayHourMinute SplitMinutes(int minutes);
 
-// Inserts (id 0) or updates a schedule's description, duration, expire and autotask; the id,
-// or 0 when the database refused (the error was shown).
-int SaveSchedule(TdmMsc &msc, int id, const ScheduleFields &fields);
+// Inserts (id 0) or updates a schedule's description, duration, expire and autotask, the
+// latter only while the schedule still holds `read`; the id, or 0 when the database refused or
+// the schedule was changed or deleted meanwhile (the user told why).
+int SaveSchedule(TdmMsc &msc, int id, const ScheduleFields &fields,
+                 const ScheduleFields &read = {});
 
-// Writes a schedule's timetable built from its entries; the text written, or nothing when it is
-// longer than 1000 characters ("Превышение размера временной таблицы" shown) or the update
-// failed.
-std::optional<QString> SaveTimetable(TdmMsc &msc, int scheduleId,
+// Writes a schedule's timetable built from its entries, only while the schedule still holds the
+// timetable `read`; the text written, or nothing when it is longer than 1000 characters
+// ("Превышение размера временной таблицы" shown), the schedule was changed or deleted meanwhile
+// or the update failed (the user told why).
+std::optional<QString> SaveTimetable(TdmMsc &msc, int scheduleId, const QString &read,
                                      const QList<TimetableEntry> &entries);

@@ -141,17 +141,15 @@ int AddTask(TdmMsc &msc, const TaskValues &values, const QDateTime &now) {
     MscFields fields = taskFields(values);
     fields << std::pair{QStringLiteral("dt_create"), QVariant(now)}
            << std::pair{QStringLiteral("status"), QVariant(int(TaskOpen))};
-    return msc.InsertWithId(QStringLiteral("task"), fields);
+    return msc.InsertReferring(QStringLiteral("task"), fields,
+                               {QStringLiteral("reader"), values.readerId});
 }
 
-bool UpdateOpenTask(TdmMsc &msc, int id, const TaskValues &values) {
-    const auto rows = msc.Execute(
-        QStringLiteral("UPDATE %1 SET reader_id = ?, dt_begin = ?, dt_end = ?, dt_expire = ?, "
-                       "descr = ? WHERE id = ? AND status = 0")
-            .arg(msc.Table(QStringLiteral("task"))),
-        {values.readerId, values.begin, values.end, values.expire, values.descr, id},
-        kMscChangeFailure);
-    return rows.value_or(0) > 0;
+bool UpdateOpenTask(TdmMsc &msc, int id, const TaskValues &read, const TaskValues &values) {
+    MscFields open = taskFields(read);
+    open << std::pair{QStringLiteral("status"), QVariant(int(TaskOpen))};
+    return msc.UpdateIfUnchanged(QStringLiteral("task"), id, open, taskFields(values),
+                                 {QStringLiteral("reader"), values.readerId}) == RowWrite::Written;
 }
 
 bool CancelOpenTask(TdmMsc &msc, int id) {

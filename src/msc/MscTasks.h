@@ -76,13 +76,14 @@ struct TaskValues {
     QDateTime begin, end, expire;
 };
 
-// A task added by hand: status 0, no schedule, created at `now`. The new id, or 0 (the error
-// was shown).
+// A task added by hand: status 0, no schedule, created at `now`. The new id, or 0 when the
+// database refused or the reader is gone (the user told why).
 int AddTask(TdmMsc &msc, const TaskValues &values, const QDateTime &now);
-// Changes a task that is still open, and cancels one (status 4). False when the database
-// refused (the error was shown) or the task is no longer open there: a task the archiving side
-// has closed meanwhile keeps what it recorded.
-bool UpdateOpenTask(TdmMsc &msc, int id, const TaskValues &values);
+// Changes a task that is still open and still holds `read` (what the editor showed); cancels an
+// open task (status 4). False when the database refused, the reader chosen is gone or the task
+// was changed, closed or deleted meanwhile (the user told why): a task the archiving side has
+// closed keeps what it recorded.
+bool UpdateOpenTask(TdmMsc &msc, int id, const TaskValues &read, const TaskValues &values);
 bool CancelOpenTask(TdmMsc &msc, int id);
 
 // The task number typed into "Поиск задачи по номеру": a whole number above 0, or 0.

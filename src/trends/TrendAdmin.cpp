@@ -4,6 +4,7 @@
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
 #include "db/DataMod.h"
+#include "db/RowGuard.h"
 #include "trends/TrendBody.h"
 #include "trends/TrendFile.h"
 #include "trends/TrendView.h"
@@ -11,13 +12,13 @@
 #include <QDir>
 
 TrendDraft NewTrendDraft() {
-    return {-1, QStringLiteral("Новый тренд"), {}, ParseTrendBody(NewTrendBody())};
+    return {-1, QStringLiteral("Новый тренд"), {}, ParseTrendBody(NewTrendBody()), {}};
 }
 
 bool LoadTrendDraft(qint32 id, TrendDraft &draft) {
     try {
         TrendDefinition row = ReadTrendDefinition(dm().Query, id);
-        draft = {id, row.name, row.extraDb, std::move(row.trend)};
+        draft = {id, row.name, row.extraDb, std::move(row.trend), row.updated};
         return true;
     } catch (const Error &e) {
         LogError(e.text());
@@ -32,9 +33,14 @@ bool SaveTrendDraft(TrendDraft &draft) {
     if (draft.name.isEmpty())
         return false;
     try {
-        draft.id =
-            WriteTrendRow(draft.id, {draft.name, draft.extraDb, FormatTrendBody(draft.trend)});
+        draft.id = WriteTrendRow(
+            draft.id, {draft.name, draft.extraDb, FormatTrendBody(draft.trend)}, draft.updated);
         return true;
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        if (e.outcome() == RowWrite::Changed)
+            LoadTrendDraft(draft.id, draft); // what the other user saved
+        return false;
     } catch (const Error &e) {
         LogError(e.text());
         Dialogs::error(QStringLiteral("Ошибка записи свойств тренда!"), e);

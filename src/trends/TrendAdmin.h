@@ -3,6 +3,7 @@
 #include "trends/TrendRec.h"
 #include "trends/TrendStore.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,7 @@ struct TrendDraft {
     QString name;
     QString extraDb;
     TTrendRec trend;
+    QDateTime updated; // DTUPDATE as last read or written
 };
 
 // "Новый тренд" on the new-trend template.

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "db/DataMod.h"
 #include "db/ReadQuery.h"
+#include "db/RowGuard.h"
 #include "db/TransactionScope.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ QList<TrendListRow> ReadTrendList() {
     return rows;
 }
 
-qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row) {
+qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row, QDateTime &updated) {
     Tdm &data = dm();
     fb::Statement &q = data.WrQuery;
     fb::TransactionScope scope(q.transaction());
@@ -29,17 +30,25 @@ qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row) {
         q.prepare(QStringLiteral("INSERT INTO TRENDS (IDTRD, NAME, EXTRADB, DTUPDATE, BODY) "
                                  "VALUES (:ID, :NAME, :EXTRADB, CURRENT_TIMESTAMP, :BODY)"));
     } else {
-        q.prepare(QStringLiteral("UPDATE TRENDS SET NAME=:NAME, EXTRADB=:EXTRADB, "
-                                 "DTUPDATE=CURRENT_TIMESTAMP, BODY=:BODY WHERE IDTRD=:ID"));
+        // The stamp is the row's version: two saves within one tick still differ.
+        q.prepare(QStringLiteral(
+            "UPDATE TRENDS SET NAME=:NAME, EXTRADB=:EXTRADB, DTUPDATE=COALESCE(MAXVALUE("
+            "CURRENT_TIMESTAMP, DATEADD(1 MILLISECOND TO DTUPDATE)), CURRENT_TIMESTAMP), "
+            "BODY=:BODY WHERE IDTRD=:ID AND DTUPDATE IS NOT DISTINCT FROM :READ"));
+        q.setParam(QStringLiteral("READ"), updated);
     }
     q.setParam(QStringLiteral("ID"), id);
     q.setParam(QStringLiteral("NAME"), row.name);
     q.setParam(QStringLiteral("EXTRADB"), row.extraDb);
     q.setParam(QStringLiteral("BODY"), row.body);
     q.execute();
-    if (q.rowsAffected() != 1)
-        throw Error(QStringLiteral("Trend %1 does not exist").arg(id));
+    const bool written = q.rowsAffected() == 1;
+    const QVariant stamp =
+        q.scalar(QStringLiteral("SELECT DTUPDATE FROM TRENDS WHERE IDTRD=?"), {id});
+    if (!written)
+        throw RowConflict(stamp.isNull() ? RowWrite::Gone : RowWrite::Changed);
     scope.commit();
+    updated = stamp.toDateTime();
     return id;
 }
 

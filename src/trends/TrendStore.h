@@ -26,7 +26,9 @@ struct TrendStoredRow {
 };
 
 // Inserts a new row (id < 0: the new key from GEN_TRENDS_ID is returned) or updates the row of
-// id; DTUPDATE becomes now in both cases. Texts reach the statement only as parameters.
-qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row);
+// id while its DTUPDATE is still `updated` (throws RowConflict otherwise, nothing written);
+// DTUPDATE becomes now in both cases and `updated` takes it. Texts reach the statement only as
+// parameters.
+qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row, QDateTime &updated);
 
 void DeleteTrendRow(qint32 id);

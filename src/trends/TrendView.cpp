@@ -23,13 +23,14 @@ QList<TrendListEntry> ReadUserTrends(fb::Statement &query, int userId) {
 
 TrendDefinition ReadTrendDefinition(fb::Statement &query, qint32 id) {
     std::optional<TrendDefinition> found;
-    ReadQuery(query,
-              QStringLiteral("SELECT NAME, EXTRADB, BODY FROM TRENDS WHERE IDTRD=%1").arg(id),
-              [&found](fb::Statement &q) {
-                  // Parsed inside the read, so a body that fails rolls the transaction back.
-                  found = TrendDefinition{q.value(0).toString(), TrimBlanks(q.value(1).toString()),
-                                          ParseTrendBody(q.value(2).toString())};
-              });
+    ReadQuery(
+        query,
+        QStringLiteral("SELECT NAME, EXTRADB, BODY, DTUPDATE FROM TRENDS WHERE IDTRD=%1").arg(id),
+        [&found](fb::Statement &q) {
+            // Parsed inside the read, so a body that fails rolls the transaction back.
+            found = TrendDefinition{q.value(0).toString(), TrimBlanks(q.value(1).toString()),
+                                    ParseTrendBody(q.value(2).toString()), q.value(3).toDateTime()};
+        });
     if (!found)
         throw Error(QStringLiteral("trend %1 not found").arg(id));
     return *found;

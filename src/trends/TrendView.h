@@ -2,6 +2,7 @@
 
 #include "trends/TrendRec.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -25,10 +26,11 @@ struct TrendDefinition {
     QString name;
     QString extraDb; // the alias text, trimmed; empty for the main database
     TTrendRec trend;
+    QDateTime updated; // DTUPDATE: what an editor's save must still find
 };
 
-// NAME, EXTRADB and BODY of one trend, the body parsed. Throws Error when the row is missing,
-// the query fails or the body cannot be parsed; the read transaction is then rolled back.
+// NAME, EXTRADB, BODY and DTUPDATE of one trend, the body parsed. Throws Error when the row is
+// missing, the query fails or the body cannot be parsed; the read transaction is then rolled back.
 TrendDefinition ReadTrendDefinition(fb::Statement &query, qint32 id);
 
 // Points the trend query (Tdm::QueryTrend) at the database the alias text names: the main

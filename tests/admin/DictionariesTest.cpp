@@ -1,6 +1,7 @@
 #include "admin/Dictionaries.h"
 #include "base/SecretBox.h"
 #include "db/DataSet.h"
+#include "db/RowGuard.h"
 #include "db/schema/Rights.h"
 #include "session/Session.h"
 #include "tests/admin/AdminTestSupport.h"
@@ -31,6 +32,54 @@ TEST_F(DictionariesTest, ReferencedProductIsKeptWithTheReferenceError) {
     EXPECT_EQ(dm.dsProduct.rowCount(), rows);
     EXPECT_EQ(dm.dsProduct.value("IDPROD"), referenced);
     CloseDictionary(Dictionary::Products, spec);
+}
+
+// Two workstations with the products open: the later edit of a row the other one changed or
+// deleted meanwhile is refused, and what the other one wrote stays.
+TEST_F(DictionariesTest, EditOfRowChangedOrDeletedByOtherUserIsRefused) {
+    Tdm other;
+    other.connect(dm.pFIBDb.params());
+    other.dsProduct.open();
+    other.dsProduct.append();
+    other.dsProduct.setValue("NAME", "Шрот");
+    other.dsProduct.post();
+    const QVariant id = other.dsProduct.value("IDPROD");
+
+    const DictionarySpec spec = DictionarySpecOf(Dictionary::Products, dm);
+    OpenDictionary(Dictionary::Products, spec);
+    ASSERT_TRUE(dm.dsProduct.locate("IDPROD", id));
+    ASSERT_TRUE(other.dsProduct.locate("IDPROD", id));
+    other.dsProduct.edit();
+    other.dsProduct.setValue("NAME", "Шрот соевый");
+    other.dsProduct.post();
+
+    dm.dsProduct.edit();
+    dm.dsProduct.setValue("DESCR", "правка A");
+    try {
+        dm.dsProduct.post();
+        ADD_FAILURE() << "an edit over another user's change was written";
+    } catch (const RowConflict &e) {
+        EXPECT_EQ(e.outcome(), RowWrite::Changed);
+        EXPECT_EQ(e.text(), RowConflictText(RowWrite::Changed));
+    }
+    dm.dsProduct.cancel();
+    const QString read =
+        QStringLiteral("SELECT NAME || '|' || COALESCE(DESCR, '') FROM PRODUCT WHERE IDPROD = %1")
+            .arg(id.toInt());
+    EXPECT_EQ(scalar(read), "Шрот соевый|");
+
+    other.dsProduct.remove();
+    dm.dsProduct.edit();
+    dm.dsProduct.setValue("NAME", "Шрот A");
+    try {
+        dm.dsProduct.post();
+        ADD_FAILURE() << "an edit of a deleted row counted as written";
+    } catch (const RowConflict &e) {
+        EXPECT_EQ(e.outcome(), RowWrite::Gone);
+    }
+    dm.dsProduct.cancel();
+    CloseDictionary(Dictionary::Products, spec);
+    other.disconnect();
 }
 
 TEST_F(DictionariesTest, ReopeningReturnsToTheRowCurrentAtClosing) {

@@ -1,5 +1,6 @@
 #include "input/ManualInput.h"
 #include "db/DataSet.h"
+#include "db/RowGuard.h"
 #include "tests/input/InputPlant.h"
 
 namespace {
@@ -113,6 +114,33 @@ TEST_F(ManualInputTest, ARefusedSaveSaysWhyAndShowsTheStoredTotal) {
     EXPECT_EQ(input.kgText(), "12");
     EXPECT_EQ(input.countText(), "3");
     EXPECT_EQ(rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"1200|3"});
+}
+
+// Two workstations on the same shift: the later "Запись" over a total the other one saved
+// meanwhile is refused, says so and shows the stored total.
+TEST_F(ManualInputTest, TotalSavedByOtherUserMeanwhileIsNotOverwritten) {
+    Tdm otherDm;
+    otherDm.connect(connectParams());
+    ManualInput a(dm), b(otherDm);
+    chooseNightShift(a);
+    chooseNightShift(b);
+    b.setKgText("12");
+    b.setCountText("3");
+    ASSERT_TRUE(b.saveShiftTotal());
+
+    a.setKgText("20");
+    a.setCountText("5");
+    EXPECT_FALSE(a.saveShiftTotal());
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{RowConflictText(RowWrite::Changed)});
+    EXPECT_EQ(a.kgText(), "12");
+    EXPECT_EQ(rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"1200|3"});
+
+    // Typed again over what is stored now, it is written.
+    a.setKgText("20");
+    a.setCountText("5");
+    EXPECT_TRUE(a.saveShiftTotal());
+    EXPECT_EQ(rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"2000|5"});
+    otherDm.disconnect();
 }
 
 TEST_F(ManualInputTest, ShowsTheSavedTotalInKilograms) {

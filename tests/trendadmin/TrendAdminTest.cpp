@@ -3,6 +3,7 @@
 #include "tests/params/PlantSession.h"
 
 #include "base/Cp1251.h"
+#include "db/RowGuard.h"
 #include "tests/support/QueryRows.h"
 #include "trends/TrendAdmin.h"
 #include "trends/TrendBody.h"
@@ -56,6 +57,7 @@ TEST_F(TrendAdmin, SavingTwiceInsertsOnceThenUpdatesAndRenewsTheStamp) {
     const QDateTime first = storedUpdate(id);
     executeElsewhere("UPDATE TRENDS SET DTUPDATE=? WHERE IDTRD=?",
                      {QDateTime(QDate(2020, 1, 1), QTime(0, 0)), id});
+    ASSERT_TRUE(LoadTrendDraft(id, draft)); // an editor opened after that change
 
     draft.trend.title = "O'Brien's \"trend\"";
     ASSERT_TRUE(SaveTrendDraft(draft));
@@ -65,6 +67,35 @@ TEST_F(TrendAdmin, SavingTwiceInsertsOnceThenUpdatesAndRenewsTheStamp) {
     EXPECT_EQ(QueryRows(data->pFIBDb, "SELECT NAME, EXTRADB FROM TRENDS", {}, {}),
               QStringList({"Линия\\Весы 1|ARC"}));
     EXPECT_TRUE(storedBody(id).contains("Title=O'Brien's \"trend\"\r\n"));
+}
+
+// Two editors of one trend: the later save over the other's is refused, says so and shows what
+// the other saved; a trend deleted meanwhile is not written back.
+TEST_F(TrendAdmin, SaveOverAnotherEditorsSaveIsRefused) {
+    TrendDraft draft = NewTrendDraft();
+    draft.name = "Давление";
+    ASSERT_TRUE(SaveTrendDraft(draft));
+    TrendDraft mine, theirs;
+    ASSERT_TRUE(LoadTrendDraft(draft.id, mine));
+    ASSERT_TRUE(LoadTrendDraft(draft.id, theirs));
+    theirs.name = "Давление пара";
+    ASSERT_TRUE(SaveTrendDraft(theirs));
+
+    mine.name = "Давление A";
+    EXPECT_FALSE(SaveTrendDraft(mine));
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{RowConflictText(RowWrite::Changed)});
+    EXPECT_EQ(mine.name, "Давление пара");
+    EXPECT_EQ(scalarElsewhere("SELECT NAME FROM TRENDS WHERE IDTRD=?", {draft.id}).toString(),
+              "Давление пара");
+
+    // Reloaded, the editor's next save goes through.
+    mine.name = "Давление A";
+    EXPECT_TRUE(SaveTrendDraft(mine));
+
+    DeleteTrendRow(draft.id);
+    EXPECT_FALSE(SaveTrendDraft(theirs));
+    EXPECT_EQ(dialogs->messageTexts().last(), RowConflictText(RowWrite::Gone));
+    EXPECT_EQ(trendCount(), 0);
 }
 
 TEST_F(TrendAdmin, EmptyNameSavesNothing) {

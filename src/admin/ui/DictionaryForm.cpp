@@ -4,6 +4,7 @@
 #include "db/DataMod.h"
 #include "db/DataSet.h"
 #include "db/DataSetReopen.h"
+#include "db/RowGuard.h"
 #include "uikit/DataGridDelegates.h"
 #include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
@@ -96,6 +97,11 @@ bool TDictionaryGrid::apply() {
         return true;
     try {
         spec_.set->post();
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        spec_.set->cancel();
+        refresh({spec_.set}); // what the other user left
+        return false;
     } catch (const Error &e) {
         Dialogs::error(kDictionaryWriteError, e);
         return false;

@@ -63,12 +63,21 @@ void MscGroupList::renameGroup() {
     if (id <= 0)
         return;
     TdmMsc &msc = main_.dmMsc();
+    const auto current = CurrentName(msc, entity_, id);
+    if (!current) {
+        Fill();
+        return;
+    }
     const auto name =
         AskFreeName(QStringLiteral("Редактирование группы"), QStringLiteral("Название группы"),
-                    CellOf(item, 0), msc.TextLengths(entity_).value(QStringLiteral("NAME")), kClash,
+                    *current, msc.TextLengths(entity_).value(QStringLiteral("NAME")), kClash,
                     [&](const QString &typed) { return GroupNameFree(msc, entity_, typed, id); });
-    if (name && msc.UpdateById(entity_, id, {{QStringLiteral("name"), *name}}))
+    if (!name)
+        return;
+    if (RenameRow(msc, entity_, id, *current, *name))
         item->setText(0, QLatin1String(kCellIndent) + *name);
+    else
+        Fill();
 }
 
 void MscGroupList::btDelGroupClick() {

@@ -122,12 +122,22 @@ void TwndMscPersonal::editPerson(QTreeWidgetItem *item) {
     if (id <= 0)
         return;
     TdmMsc &msc = main_.dmMsc();
+    // The name as the database holds it now, not as the list was filled.
+    const auto current = CurrentName(msc, QStringLiteral("person"), id);
+    if (!current) {
+        FillPersons();
+        return;
+    }
     const auto name =
         AskFreeName(QStringLiteral("Редактирование сотрудника"), QStringLiteral("ФИО сотрудника"),
-                    CellOf(item, 0), personNameLength(msc), kPersonClash,
+                    *current, personNameLength(msc), kPersonClash,
                     [&](const QString &typed) { return PersonNameFree(msc, typed, id); });
-    if (name && msc.UpdateById(QStringLiteral("person"), id, {{QStringLiteral("name"), *name}}))
+    if (!name)
+        return;
+    if (RenameRow(msc, QStringLiteral("person"), id, *current, *name))
         item->setText(0, QLatin1String(kCellIndent) + *name);
+    else
+        FillPersons();
 }
 
 void TwndMscPersonal::btDelPersonClick() {
@@ -168,6 +178,8 @@ void TwndMscPersonal::btNewCardClick() {
         return;
     if (const int id = AddCard(msc, person, *code, QDateTime::currentDateTime()); id > 0)
         AppendRow(lvCards, *code, id);
+    else
+        FillPersons();
 }
 
 void TwndMscPersonal::btUnbindCardClick() {
@@ -187,7 +199,7 @@ void TwndMscPersonal::btBindCardClick() {
     TwndMscBindCard dialog(main_.dmMsc(), person, window(),
                            QStringLiteral("Привязка карты к сотруднику ") + CellOf(item, 0));
     dialog.exec();
-    FillCards();
+    FillPersons(); // the person may be gone meanwhile
 }
 
 void TwndMscPersonal::Print() {

@@ -155,7 +155,8 @@ void TwndMscReader::editReader(QTreeWidgetItem *item) {
     if (id <= 0)
         return;
     TdmMsc &msc = main_.dmMsc();
-    ReaderProps props{CellOf(item, 0), CellOf(item, ColType), CellOf(item, ColIdname)};
+    const ReaderProps read{CellOf(item, 0), CellOf(item, ColType), CellOf(item, ColIdname)};
+    ReaderProps props = read;
     for (;;) {
         TwndMscReaderProp dialog(props, msc.TextLengths(QStringLiteral("reader")), window());
         if (dialog.exec() != QDialog::Accepted)
@@ -165,8 +166,10 @@ void TwndMscReader::editReader(QTreeWidgetItem *item) {
             break;
         Dialogs::error(kClash);
     }
-    if (!UpdateReader(msc, id, props))
+    if (!UpdateReader(msc, id, read, props)) {
+        FillReaders(); // as the database holds it now
         return;
+    }
     const QString indent = QLatin1String(kCellIndent);
     item->setText(0, indent + props.name);
     item->setText(ColType, indent + props.readertype);

@@ -213,8 +213,10 @@ void TwndMscSchedule::editSchedule(QTreeWidgetItem *item) {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const ScheduleFields f = dialog.fields();
-    if (SaveSchedule(main_.dmMsc(), id, f) != id)
+    if (SaveSchedule(main_.dmMsc(), id, f, current) != id) {
+        FillSchedules(); // show what the database holds now
         return;
+    }
     const QString indent = QLatin1String(kCellIndent);
     item->setText(0, indent + f.descr.trimmed());
     item->setText(ColDuration, indent + FormatMinutes(f.duration));
@@ -288,9 +290,12 @@ void TwndMscSchedule::saveTimetable() {
         entries << e;
     }
     QTreeWidgetItem *schedule = lvSchedule->currentItem();
-    const auto text = SaveTimetable(main_.dmMsc(), RowId(schedule), entries);
-    if (!text)
+    const auto text =
+        SaveTimetable(main_.dmMsc(), RowId(schedule), CellOf(schedule, ColTimetable), entries);
+    if (!text) {
+        FillSchedules(); // the lines as the database holds them
         return;
+    }
     schedule->setText(ColTimetable, QLatin1String(kCellIndent) + *text);
     fillTimetable(*text);
 }

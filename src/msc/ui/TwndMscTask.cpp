@@ -321,12 +321,13 @@ void TwndMscTask::editTask(QTreeWidgetItem *item) {
     v.start = stampOf(item, TaskBegin);
     v.end = stampOf(item, TaskEnd);
     v.expire = stampOf(item, TaskExpire);
+    const TaskValues read{v.readerId, v.descr, v.start, v.end, v.expire};
     TwndMscTaskNewProp dialog(main_.dmMsc(), limit(), v, window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     v = dialog.values();
-    if (!UpdateOpenTask(main_.dmMsc(), id, {v.readerId, v.descr, v.start, v.end, v.expire})) {
-        FillTasks(); // closed meanwhile: show what the database holds
+    if (!UpdateOpenTask(main_.dmMsc(), id, read, {v.readerId, v.descr, v.start, v.end, v.expire})) {
+        FillTasks(); // changed or closed meanwhile: show what the database holds
         return;
     }
     const QString indent = QLatin1String(kCellIndent);

@@ -116,7 +116,7 @@ TTrendPropForm::TTrendPropForm(qint32 id, QString iniPath, std::function<void(qi
     connect(btExport, &QPushButton::clicked, this, &TTrendPropForm::exportClicked);
 
     if (id >= 0 && !LoadTrendDraft(id, draft_))
-        draft_ = {id, {}, {}, TTrendRec{}};
+        draft_ = {id, {}, {}, TTrendRec{}, {}};
     showDraft();
 }
 

@@ -56,3 +56,12 @@ QVariant MscDemoDb::scalar(const QString &sql, const QVariantList &args) {
 void MscDemoDb::exec(const QString &sql, const QVariantList &args) {
     ExecuteStatement(dm->pFIBDb, sql, args, trnparams::writeConcurrency());
 }
+
+TaskValues MscDemoDb::taskValues(int id) {
+    auto column = [&](const char *name) {
+        return scalar(QStringLiteral("SELECT %1 FROM msc_task WHERE id = ?").arg(name), {id});
+    };
+    return {column("reader_id").toInt(), column("descr").toString().trimmed(),
+            column("dt_begin").toDateTime(), column("dt_end").toDateTime(),
+            column("dt_expire").toDateTime()};
+}

@@ -3,6 +3,7 @@
 #include "base/ScriptedDialogs.h"
 #include "db/DataMod.h"
 #include "msc/DataModMsc.h"
+#include "msc/MscTasks.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -28,6 +29,8 @@ class MscDemoDb : public testing::Test {
     static QString copyDemo(const QString &name);
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     void exec(const QString &sql, const QVariantList &params = {});
+    // A task's values as its editor reads them.
+    TaskValues taskValues(int id);
 
     fb::ConnectParams params;
     ScriptedDialogs *dialogs = nullptr;

@@ -103,12 +103,12 @@ TEST_F(Schedules, SavesTimetablesUpToTheirLimit) {
     // "e /" + times + ";" of 1001 characters.
     entries[0].timesText = QString("800 ").repeated(248) + "80000";
     ASSERT_EQ(FormatTimetable(entries).size(), 1001);
-    EXPECT_FALSE(SaveTimetable(*msc, 1, entries));
+    EXPECT_FALSE(SaveTimetable(*msc, 1, stored, entries));
     EXPECT_EQ(dialogs->messageTexts(), QStringList{"Превышение размера временной таблицы"});
     EXPECT_EQ(scalar("SELECT timetbl FROM msc_schedule WHERE id = 1").toString(), stored);
 
     entries[0].timesText.chop(1);
-    EXPECT_EQ(SaveTimetable(*msc, 1, entries), FormatTimetable(entries));
+    EXPECT_EQ(SaveTimetable(*msc, 1, stored, entries), FormatTimetable(entries));
     EXPECT_EQ(scalar("SELECT CHAR_LENGTH(timetbl) FROM msc_schedule WHERE id = 1").toInt(), 1000);
 }
 
@@ -125,7 +125,8 @@ TEST_F(Schedules, EditorValuesAndSaving) {
 
     const int id = SaveSchedule(*msc, 0, {"  Новый осмотр ", true, 20, 40});
     ASSERT_GT(id, 4);
-    EXPECT_EQ(SaveSchedule(*msc, id, {"Осмотр", false, 25, 50}), id);
+    EXPECT_EQ(SaveSchedule(*msc, id, {"Осмотр", false, 25, 50}, {"Новый осмотр", true, 20, 40}),
+              id);
     EXPECT_EQ(scalar("SELECT descr || '|' || duration || '|' || expire || '|' || autotask FROM "
                      "msc_schedule WHERE id = ?",
                      {id}),

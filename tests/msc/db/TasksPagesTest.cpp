@@ -110,13 +110,16 @@ TEST_F(TasksPages, OnlyOpenTasksAreCancelledOrEdited) {
 
     const TaskValues v{5, "Замена ремня", QDateTime(march(5), QTime(8, 0)),
                        QDateTime(march(5), QTime(8, 30)), QDateTime(march(5), QTime(9, 0))};
-    EXPECT_FALSE(UpdateOpenTask(*msc, 1, v)); // done
-    EXPECT_EQ(scalar("SELECT descr FROM msc_task WHERE id = 1").toString(),
-              "Осмотр пресса-гранулятора");
-    ASSERT_TRUE(UpdateOpenTask(*msc, 15, v));
+    ASSERT_TRUE(UpdateOpenTask(*msc, 15, taskValues(15), v));
     EXPECT_EQ(scalar("SELECT reader_id FROM msc_task WHERE id = 15").toInt(), 5);
     EXPECT_EQ(scalar("SELECT dt_end FROM msc_task WHERE id = 15").toDateTime(), v.end);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+
+    // A task closed after its editor read it keeps what was recorded; the user is told.
+    EXPECT_FALSE(UpdateOpenTask(*msc, 1, taskValues(1), v)); // done
+    EXPECT_EQ(scalar("SELECT descr FROM msc_task WHERE id = 1").toString(),
+              "Осмотр пресса-гранулятора");
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{RowConflictText(RowWrite::Changed)});
 }
 
 TEST_F(TasksPages, TaskAddedByHandIsOpenWithoutSchedule) {
