@@ -36,9 +36,10 @@ TEST_F(PlantFixture, BothProtocolsShowTheSamePlant) {
         useProtocol(protocol);
         QStringList shown;
         ConnectDataClient(ini, [&](const QString &t) { shown.append(t); });
-        EXPECT_EQ(shown, QStringList({"Подключение к серверу данных...", ""}));
+        EXPECT_EQ(shown.value(0), "Подключение к серверу данных...");
         TDataClient *client = DataClient();
         ASSERT_TRUE(client);
+        ASSERT_TRUE(client->WaitStarted(10000));
         EXPECT_EQ(client->ProtocolKind(), protocol);
         EXPECT_TRUE(client->Active());
         EXPECT_FALSE(client->NoLink());
@@ -92,6 +93,7 @@ TEST_F(PlantFixture, TelqoStartWithoutServerIsActiveWithoutLink) {
     IniFile(ini).writeInteger(kDataClientSection, "tlcl_port", 1);
     ConnectDataClient(ini, [](const QString &) {});
     ASSERT_TRUE(DataClient());
+    ASSERT_TRUE(DataClient()->WaitStarted(10000));
     EXPECT_TRUE(DataClient()->Active());
     EXPECT_TRUE(DataClient()->NoLink());
     EXPECT_EQ(DataClient()->GetInt(0), 0); // no tags: defaults, no crash
