@@ -106,6 +106,7 @@ TEST(DataClientSettings, EachProtocolKeepsItsOwnKeysInOneSection) {
     telqo.InnerClient().Filter = "^Dos";
     telqo.InnerClient().Flags = 2 | 8;
     telqo.InnerClient().Auth = true;
+    telqo.InnerClient().TimeReconnect = 7;
     telqo.SaveSettings(ini, "X");
     TDataClientHubsvrtcp hub;
     hub.InnerClient().Module().TagFilterStr = "Dos*";
@@ -117,6 +118,7 @@ TEST(DataClientSettings, EachProtocolKeepsItsOwnKeysInOneSection) {
     EXPECT_EQ(telqo2.Filter(), "^Dos");
     EXPECT_EQ(telqo2.InnerClient().Flags, 10);
     EXPECT_TRUE(telqo2.InnerClient().Auth);
+    EXPECT_EQ(telqo2.InnerClient().TimeReconnect, 7);
     EXPECT_EQ(telqo2.Port(), 40000);
     TDataClientHubsvrtcp hub2;
     hub2.LoadSettings(ini, "X");
