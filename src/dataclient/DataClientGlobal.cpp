@@ -3,6 +3,7 @@
 #include "base/IniFile.h"
 #include "dataclient/DataClient.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -73,7 +74,9 @@ void ConnectDataClient(const QString &settingsFile, const StatusText &status) {
         connectWatch().stop();
         status(QString());
     });
-    watch.start();
+    // Without an event loop (a tool) nobody looks at the text, and no timer could run.
+    if (QCoreApplication::instance())
+        watch.start();
 }
 
 void DisconnectDataClient(const StatusText &status) {

@@ -108,6 +108,30 @@ TEST_P(Outage, AClientStartedWithoutServerConnectsWhenItComes) {
         kReconnectS * 1000 + 10000));
 }
 
+TEST_P(Outage, AServerThatStopsAnsweringShowsLostWithinTheReadTimeOut) {
+    constexpr int kReadTimeoutMs = 500;
+    IniFile(ini).writeInteger(kDataClientSection, "tlcl_timeout", kReadTimeoutMs);
+    LoadDataClient(ini);
+    TDataClient *client = DataClient();
+    ASSERT_TRUE(client);
+    if (hubProtocol()) // fixed by the protocol at a minute; shortened for the test
+        static_cast<TDataClientHubsvrtcp *>(client)->InnerClient().Holder().ReadTimeout =
+            kReadTimeoutMs;
+    client->Start();
+    ASSERT_TRUE(client->WaitStarted(10000));
+    ASSERT_FALSE(client->NoLink());
+
+    const qint64 stalled = SteadyMs();
+    faults.delayMs = 2000; // alive, connected, and far too late
+    ASSERT_TRUE(WaitFor([&] { return client->NoLink(); }, 10000));
+    const qint64 lossMs = SteadyMs() - stalled;
+    EXPECT_LE(lossMs, 2 * kPeriodMs + kReadTimeoutMs + 100);
+    std::cout << (hubProtocol() ? "Hub" : "Telqo") << ": a silent server shown lost after "
+              << lossMs << " ms (read time-out " << kReadTimeoutMs << " ms)\n";
+    faults.delayMs = 0;
+    DisconnectDataClient([](const QString &) {}); // interrupts the server's late answers too
+}
+
 // Accepts and says nothing: a data server stuck before its greeting.
 struct Mute {
     Mute()
