@@ -183,7 +183,9 @@ void TTcpPortHolder::StartWork() {
 }
 
 void TTcpPortHolder::StartInBackground() {
-    if (!Enable || EmmulateMode || worker_.joinable()) {
+    if (worker_.joinable())
+        return; // started already
+    if (!Enable || EmmulateMode) {
         // Nothing to wait for on the network.
         Open();
         StartWork();
