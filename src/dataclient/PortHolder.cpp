@@ -208,22 +208,12 @@ void TTcpPortHolder::startWorker(bool connectFirst) {
         if (connectFirst) {
             connectAndPrepare();
             lastAttempt = SteadyMs();
-            {
-                std::lock_guard<std::mutex> guard(firstLock_);
-                firstAttemptDone_ = true;
-            }
-            firstDone_.notify_all();
+            firstAttemptDone_ = true;
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         TTcpPortThread(*this).Run(lastAttempt);
     });
-}
-
-bool TTcpPortHolder::WaitFirstAttempt(int timeoutMs) {
-    std::unique_lock<std::mutex> lock(firstLock_);
-    return firstDone_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                               [this] { return firstAttemptDone_.load(); });
 }
 
 void TTcpPortHolder::StopWork() {

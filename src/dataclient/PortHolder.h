@@ -91,8 +91,6 @@ class TTcpPortHolder : public TPortHolder {
     void StartInBackground();
     // The first connection attempt of StartInBackground() has not ended yet.
     bool Connecting() const { return Active && !firstAttemptDone_; }
-    // Waits until that attempt has ended; false when the bound passed first.
-    bool WaitFirstAttempt(int timeoutMs);
     void StopWork() override;
     void Close() override;
     TTcpPortHolder *AsTcp() override { return this; }
@@ -127,8 +125,6 @@ class TTcpPortHolder : public TPortHolder {
 
     std::unique_ptr<TcpLink> link_;
     std::atomic<bool> firstAttemptDone_{true};
-    std::mutex firstLock_;
-    std::condition_variable firstDone_;
     bool testOpen_ = false;
     mutable std::mutex errorLock_;
     QString lastError_;
