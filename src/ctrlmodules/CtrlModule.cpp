@@ -19,6 +19,13 @@ void TCtrlModuleBase::LookupTags() {
     const QString prefix = TagPrefix();
     for (const auto &[suffix, index] : Tags())
         *index = client ? client->TagIndex(prefix + QLatin1String(suffix)) : -1;
+    listVersion_ = client ? client->ListVersion() : -1;
+}
+
+void TCtrlModuleBase::EnsureTags() {
+    const TDataClient *client = ActiveClient();
+    if (client && client->ListVersion() != listVersion_)
+        LookupTags();
 }
 
 bool TCtrlModuleBase::LinkOk() const { return errorFlag_ >= 0 && Read(errorFlag_, 1) == 0; }
@@ -43,6 +50,9 @@ QString TCtrlModuleBase::ReadText(int index) const {
 }
 
 void TCtrlModuleBase::Write(int index, int32_t value) {
+    // The index names the tag it was looked up for, not another one of a newer list.
+    if (const TDataClient *client = ActiveClient(); client && client->ListVersion() != listVersion_)
+        return;
     if (TDataClient *client = index >= 0 ? ActiveClient() : nullptr)
         client->WriteInt(index, value);
 }

@@ -31,6 +31,9 @@ class TCtrlModuleBase {
     virtual QString TypeCaption() const = 0;
     // Looks every tag of the kind up by name; all -1 without a data client.
     virtual void LookupTags();
+    // Looks the tags up again when the client's tag list was replaced since (a reconnection,
+    // a list that came after the lookup).
+    void EnsureTags();
     // The server's link to the controller: its error flag is 0 (false when the flag is missing).
     bool LinkOk() const;
     virtual int32_t Weight1() const = 0;
@@ -77,6 +80,7 @@ class TCtrlModuleBase {
 
   private:
     DataClientSource source_;
+    int listVersion_ = -1; // of the client's list at the last lookup
     QString lastValues_;
     QDateTime lastValueTime_;
 };

@@ -52,6 +52,7 @@ void TCtrlModules::Refresh(const QDateTime &now) {
     if (!ActiveClient())
         return;
     for (const auto &object : objects_) {
+        object->EnsureTags();
         object->Refresh();
         object->NoteValues(now);
     }
@@ -68,12 +69,15 @@ QString scaled(int32_t value, int scale) {
 CtrlModuleViewText DescribeCtrlModule(const TDataClient *activeClient,
                                       const TCtrlModuleBase *current) {
     CtrlModuleViewText v;
-    v.serverLink = activeClient ? QStringLiteral("есть") : QStringLiteral("нет");
+    // Without the server the last values it sent are shown as such, and nothing is sent.
+    const bool serverLink = activeClient && !activeClient->NoLink();
+    v.serverLink = serverLink ? QStringLiteral("есть") : QStringLiteral("нет");
     v.typeCaption = current ? current->TypeCaption() : QStringLiteral("-");
     if (!activeClient || !current)
         return v;
     v.moduleBlock = true;
-    v.linkOk = current->LinkOk();
+    v.stale = !serverLink;
+    v.linkOk = serverLink && current->LinkOk();
     v.link = v.linkOk ? QStringLiteral("есть") : QStringLiteral("нет");
     v.state = current->StateText();
     v.weight1 = scaled(current->Weight1(), current->Scale);

@@ -50,6 +50,7 @@ struct CtrlModuleViewText {
     QString serverLink; // "есть" / "нет"
     QString typeCaption;
     bool moduleBlock = false;
+    bool stale = false; // no link to the data server: the values are its last ones
     bool linkOk = false;
     QString link; // "есть" / "нет"
     QString state;

@@ -69,10 +69,12 @@ void TBaseModule::setRecordCount(int count) {
 
 void TBaseModule::publishRecords() {
     tagCount_.store(int(records_.size()), std::memory_order_release);
+    listVersion_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void TBaseModule::ClearTags() {
     tagCount_.store(0, std::memory_order_release);
+    listVersion_.fetch_add(1, std::memory_order_acq_rel);
     records_.clear();
     clearStatus();
 }

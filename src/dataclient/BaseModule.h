@@ -69,6 +69,8 @@ class TBaseModule {
     // Published after the records are in place, so that readers on other threads may index
     // below it.
     int TagCount() const { return tagCount_.load(std::memory_order_acquire); }
+    // Changes whenever the records are replaced or cleared: positions looked up before are stale.
+    int ListVersion() const { return listVersion_.load(std::memory_order_acquire); }
     const TWorkRec &Record(int i) const { return records_[static_cast<size_t>(i)]; }
     // Write requests from the user-interface thread.
     void RequestWrite(int i, int32_t value);
@@ -103,6 +105,7 @@ class TBaseModule {
 
   private:
     std::atomic<int> tagCount_{0};
+    std::atomic<int> listVersion_{0};
     TPortHolder *holder_ = nullptr;
     std::vector<TModuleStatusRec> status_;
     std::mutex writeLock_;

@@ -5,6 +5,9 @@
 #include "dataclient/TelqotcpClient.h"
 #include "dataclient/hubTcpClient.h"
 
+#include <algorithm>
+#include <chrono>
+
 std::unique_ptr<TDataClient> TDataClient::Create(int protocol) {
     switch (protocol) {
     case Hub:
@@ -14,6 +17,16 @@ std::unique_ptr<TDataClient> TDataClient::Create(int protocol) {
     default:
         return nullptr;
     }
+}
+
+bool TDataClient::WaitStarted(int timeoutMs) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Connecting()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 // Hub: values are the records' 32-bit words; a bad index reads 0 and writes nothing.
@@ -32,8 +45,10 @@ int TDataClientHubsvrtcp::Port() const { return client_->Holder().Port; }
 QString TDataClientHubsvrtcp::Filter() const { return client_->Module().TagFilterStr; }
 bool TDataClientHubsvrtcp::Active() const { return client_->Active(); }
 bool TDataClientHubsvrtcp::NoLink() const { return client_->Holder().HostError != 0; }
-void TDataClientHubsvrtcp::Start() { client_->Start(); }
+void TDataClientHubsvrtcp::Start() { client_->StartInBackground(); }
 void TDataClientHubsvrtcp::Stop() { client_->Stop(); }
+bool TDataClientHubsvrtcp::Connecting() const { return client_->Connecting(); }
+int TDataClientHubsvrtcp::ListVersion() const { return client_->Module().ListVersion(); }
 int TDataClientHubsvrtcp::TagCount() const { return client_->Module().TagCount(); }
 
 QString TDataClientHubsvrtcp::TagName(int i) const {
@@ -76,7 +91,7 @@ bool TDataClientHubsvrtcp::TestConnection() {
 // Telqo: the tags carry their own conversions and locks; a bad index reads defaults.
 
 TDataClientTelqotcp::TDataClientTelqotcp() : client_(std::make_unique<TTelqotcpClient>()) {}
-TDataClientTelqotcp::~TDataClientTelqotcp() = default;
+TDataClientTelqotcp::~TDataClientTelqotcp() { Stop(); }
 
 void TDataClientTelqotcp::LoadSettings(const QString &file, const QString &section) {
     const IniFile ini(file);
@@ -90,6 +105,7 @@ void TDataClientTelqotcp::LoadSettings(const QString &file, const QString &secti
     c.Flags = ini.readInteger(section, QStringLiteral("tlcl_flags"), c.Flags);
     c.Auth = ini.readBool(section, QStringLiteral("tlcl_auth"), c.Auth);
     c.AuthKeyName = ini.readString(section, QStringLiteral("tlcl_auth_key_name"), c.AuthKeyName);
+    c.TimeReconnect = ini.readInteger(section, QStringLiteral("tlcl_reconnect"), c.TimeReconnect);
 }
 
 void TDataClientTelqotcp::SaveSettings(const QString &file, const QString &section) const {
@@ -104,6 +120,7 @@ void TDataClientTelqotcp::SaveSettings(const QString &file, const QString &secti
     ini.writeInteger(section, QStringLiteral("tlcl_flags"), c.Flags);
     ini.writeBool(section, QStringLiteral("tlcl_auth"), c.Auth);
     ini.writeString(section, QStringLiteral("tlcl_auth_key_name"), c.AuthKeyName);
+    ini.writeInteger(section, QStringLiteral("tlcl_reconnect"), c.TimeReconnect);
 }
 
 QString TDataClientTelqotcp::Host() const { return client_->Host; }
@@ -115,82 +132,127 @@ bool TDataClientTelqotcp::NoLink() const { return !client_->Connected(); }
 void TDataClientTelqotcp::Start() {
     if (started_)
         return;
-    client_->Connect();
-    started_ = true; // also when the connection failed: the views see NoLink
+    started_ = true; // also while the connection is not there: the views see NoLink
+    stop_ = false;
+    connecting_ = true;
+    client_->ClearInterrupt();
+    supervisor_ = std::thread([this] { supervise(); });
 }
 
 void TDataClientTelqotcp::Stop() {
     if (!started_)
         return;
     started_ = false;
+    {
+        std::lock_guard<std::mutex> guard(sleepLock_);
+        stop_ = true;
+    }
+    sleeper_.notify_all();
+    client_->Interrupt();
+    if (supervisor_.joinable())
+        supervisor_.join();
     client_->Disconnect();
+    client_->ClearInterrupt();
+    connecting_ = false;
 }
 
-int TDataClientTelqotcp::TagCount() const { return client_->Tags().Count(); }
+void TDataClientTelqotcp::supervise() {
+    using namespace std::chrono;
+    for (;;) {
+        {
+            std::unique_lock<std::shared_mutex> table(tableLock_);
+            if (client_->Connect())
+                ++listVersion_;
+        }
+        connecting_ = false;
+        // Watch the worker; the next attempt comes TimeReconnect after the last sign of life.
+        std::unique_lock<std::mutex> lock(sleepLock_);
+        while (!stop_ && client_->Connected())
+            sleeper_.wait_for(lock, milliseconds(std::clamp(client_->Period, 10, 100)));
+        const auto next = steady_clock::now() + seconds(std::max(client_->TimeReconnect, 0));
+        if (sleeper_.wait_until(lock, next, [this] { return stop_.load(); }))
+            return;
+    }
+}
 
-TTagRW *TDataClientTelqotcp::tag(int i) const {
-    return i >= 0 && i < TagCount() ? client_->Tags().Items(i) : nullptr;
+template <typename R, typename F> R TDataClientTelqotcp::withTag(int i, R missing, F f) const {
+    std::shared_lock<std::shared_mutex> table(tableLock_, std::try_to_lock);
+    if (!table.owns_lock() || i < 0 || i >= client_->Tags().Count())
+        return missing;
+    return f(*client_->Tags().Items(i));
+}
+
+int TDataClientTelqotcp::TagCount() const {
+    std::shared_lock<std::shared_mutex> table(tableLock_, std::try_to_lock);
+    return table.owns_lock() ? client_->Tags().Count() : 0;
 }
 
 QString TDataClientTelqotcp::TagName(int i) const {
-    const TTagRW *t = tag(i);
-    return t ? t->Name() : QString();
+    return withTag(i, QString(), [](const TTagRW &t) { return t.Name(); });
 }
 int TDataClientTelqotcp::TagIndex(const QString &name) const {
-    return client_->Tags().IndexOf(name);
+    std::shared_lock<std::shared_mutex> table(tableLock_, std::try_to_lock);
+    return table.owns_lock() ? client_->Tags().IndexOf(name) : -1;
 }
 int TDataClientTelqotcp::TagType(int i) const {
-    const TTagRW *t = tag(i);
-    return t ? t->TagType() & 0x7F : 0;
+    return withTag(i, 0, [](const TTagRW &t) { return t.TagType() & 0x7F; });
 }
 bool TDataClientTelqotcp::GetBool(int i) const {
-    const TTagRW *t = tag(i);
-    return t && t->AsBool();
+    return withTag(i, false, [](const TTagRW &t) { return t.AsBool(); });
 }
 int32_t TDataClientTelqotcp::GetInt(int i) const {
-    const TTagRW *t = tag(i);
-    return t ? t->AsInt() : 0;
+    return withTag(i, int32_t(0), [](const TTagRW &t) { return t.AsInt(); });
 }
 int64_t TDataClientTelqotcp::GetInt64(int i) const {
-    const TTagRW *t = tag(i);
-    return t ? t->AsInt64() : 0;
+    return withTag(i, int64_t(0), [](const TTagRW &t) { return t.AsInt64(); });
 }
 double TDataClientTelqotcp::GetDouble(int i) const {
-    const TTagRW *t = tag(i);
-    return t ? t->AsDouble() : 0.0;
+    return withTag(i, 0.0, [](const TTagRW &t) { return t.AsDouble(); });
 }
 QString TDataClientTelqotcp::GetString(int i) const {
-    const TTagRW *t = tag(i);
-    return t ? t->AsString() : QString();
+    return withTag(i, QString(), [](const TTagRW &t) { return t.AsString(); });
 }
 bool TDataClientTelqotcp::IsValid(int i) const {
-    const TTagRW *t = tag(i);
-    return t && t->State() == TTag::StateValid;
+    return withTag(i, false, [](const TTagRW &t) { return t.State() == TTag::StateValid; });
 }
+// A write asked for while a connection attempt rebuilds the table is dropped, as one to a tag
+// the server does not list.
 void TDataClientTelqotcp::WriteBool(int i, bool b) {
-    if (TTagRW *t = tag(i))
-        t->WriteBool(b);
+    withTag(i, 0, [b](TTagRW &t) {
+        t.WriteBool(b);
+        return 0;
+    });
 }
 void TDataClientTelqotcp::WriteInt(int i, int32_t v) {
-    if (TTagRW *t = tag(i))
-        t->WriteInt(v);
+    withTag(i, 0, [v](TTagRW &t) {
+        t.WriteInt(v);
+        return 0;
+    });
 }
 void TDataClientTelqotcp::WriteInt64(int i, int64_t v) {
-    if (TTagRW *t = tag(i))
-        t->WriteInt64(v);
+    withTag(i, 0, [v](TTagRW &t) {
+        t.WriteInt64(v);
+        return 0;
+    });
 }
 void TDataClientTelqotcp::WriteDouble(int i, double d) {
-    if (TTagRW *t = tag(i))
-        t->WriteDouble(d);
+    withTag(i, 0, [d](TTagRW &t) {
+        t.WriteDouble(d);
+        return 0;
+    });
 }
 void TDataClientTelqotcp::WriteString(int i, const QString &s) {
-    if (TTagRW *t = tag(i))
-        t->WriteString(s);
+    withTag(i, 0, [&s](TTagRW &t) {
+        t.WriteString(s);
+        return 0;
+    });
 }
 
 bool TDataClientTelqotcp::TestConnection() {
-    Start();
-    const bool ok = !NoLink();
-    Stop();
+    if (started_)
+        return !NoLink();
+    // The dialog's own client: one attempt, waited for.
+    const bool ok = client_->Connect();
+    client_->Disconnect();
     return ok;
 }

@@ -2,8 +2,13 @@
 
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
 
 class ThubTcpClient;
 class TTelqotcpClient;
@@ -25,8 +30,17 @@ class TDataClient {
     virtual bool Active() const = 0;
     virtual bool ListChanged() const = 0;
     virtual bool NoLink() const = 0;
+    // Returns at once: the client connects on its own thread and, after a failed attempt or a
+    // lost link, tries again every reconnect time.
     virtual void Start() = 0;
     virtual void Stop() = 0;
+    // The first connection attempt after Start() has not ended yet.
+    virtual bool Connecting() const { return false; }
+    // Changes whenever the tag list is replaced: indices looked up before are to be looked up
+    // again.
+    virtual int ListVersion() const { return 0; }
+    // Waits until the first attempt has ended (for tools without a window); false on time-out.
+    bool WaitStarted(int timeoutMs) const;
     virtual int TagCount() const = 0;
     virtual QString TagName(int i) const = 0;
     virtual int TagIndex(const QString &name) const = 0;
@@ -69,6 +83,8 @@ class TDataClientHubsvrtcp : public TDataClient {
     bool NoLink() const override;
     void Start() override;
     void Stop() override;
+    bool Connecting() const override;
+    int ListVersion() const override;
     int TagCount() const override;
     QString TagName(int i) const override;
     int TagIndex(const QString &name) const override;
@@ -110,6 +126,8 @@ class TDataClientTelqotcp : public TDataClient {
     bool NoLink() const override;
     void Start() override;
     void Stop() override;
+    bool Connecting() const override { return started_ && connecting_; }
+    int ListVersion() const override { return listVersion_; }
     int TagCount() const override;
     QString TagName(int i) const override;
     int TagIndex(const QString &name) const override;
@@ -128,7 +146,20 @@ class TDataClientTelqotcp : public TDataClient {
     bool TestConnection() override;
 
   private:
-    class TTagRW *tag(int i) const;
+    // Connects, and after every failure or lost link connects again TimeReconnect later.
+    void supervise();
+    // Runs f on tag i while no connection attempt changes the table; the default while one does
+    // (the window never waits for the network) or for a bad index.
+    template <typename R, typename F> R withTag(int i, R missing, F f) const;
+
     std::unique_ptr<TTelqotcpClient> client_;
     bool started_ = false;
+    // Held exclusively while a connection attempt loads the tag list into the table.
+    mutable std::shared_mutex tableLock_;
+    std::thread supervisor_;
+    std::atomic<bool> connecting_{false};
+    std::atomic<bool> stop_{false};
+    std::atomic<int> listVersion_{0};
+    std::mutex sleepLock_;
+    std::condition_variable sleeper_;
 };

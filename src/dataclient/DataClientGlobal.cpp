@@ -3,9 +3,11 @@
 #include "base/IniFile.h"
 #include "dataclient/DataClient.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
 
@@ -16,6 +18,15 @@ std::unique_ptr<TDataClient> &instance() {
     static std::unique_ptr<TDataClient> client;
     return client;
 }
+// Clears the status text once the first connection attempt has ended.
+QTimer &connectWatch() {
+    static QTimer *timer = [] {
+        auto *t = new QTimer;
+        t->setInterval(100);
+        return t;
+    }();
+    return *timer;
+}
 } // namespace
 
 QString DataClientSettingsFile(const QString &iniFileName) {
@@ -25,7 +36,10 @@ QString DataClientSettingsFile(const QString &iniFileName) {
 
 TDataClient *DataClient() { return instance().get(); }
 
-void FreeDataClient() { instance().reset(); }
+void FreeDataClient() {
+    connectWatch().stop();
+    instance().reset();
+}
 
 void LoadDataClient(const QString &settingsFile) {
     const QString section = QString::fromLatin1(kDataClientSection);
@@ -43,12 +57,30 @@ void LoadDataClient(const QString &settingsFile) {
 void ConnectDataClient(const QString &settingsFile, const StatusText &status) {
     status(QStringLiteral("Подключение к серверу данных..."));
     LoadDataClient(settingsFile);
-    if (TDataClient *client = DataClient())
+    TDataClient *client = DataClient();
+    if (client)
         client->Start();
-    status(QString());
+    QTimer &watch = connectWatch();
+    watch.disconnect();
+    if (!client || !client->Connecting()) {
+        watch.stop();
+        status(QString());
+        return;
+    }
+    QObject::connect(&watch, &QTimer::timeout, [status] {
+        const TDataClient *c = DataClient();
+        if (c && c->Connecting())
+            return;
+        connectWatch().stop();
+        status(QString());
+    });
+    // Without an event loop (a tool) nobody looks at the text, and no timer could run.
+    if (QCoreApplication::instance())
+        watch.start();
 }
 
 void DisconnectDataClient(const StatusText &status) {
+    connectWatch().stop();
     status(QStringLiteral("Отключение от сервера данных..."));
     if (TDataClient *client = DataClient())
         client->Stop();

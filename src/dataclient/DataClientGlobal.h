@@ -23,5 +23,7 @@ void FreeDataClient();
 using StatusText = std::function<void(const QString &)>;
 
 void LoadDataClient(const QString &settingsFile);
+// Starts the client and returns at once; the status text stays until the first connection
+// attempt has ended, seen by a timer of the calling thread's event loop.
 void ConnectDataClient(const QString &settingsFile, const StatusText &status);
 void DisconnectDataClient(const StatusText &status);

@@ -136,6 +136,8 @@ bool TTcpPortHolder::ConnectAndGreet() {
 void TTcpPortHolder::LinkFailed(const QString &reason) {
     if (link_)
         link_->Close();
+    // Shown at once, not only at the worker's next turn.
+    HostError = 1;
     setLastError(reason);
 }
 
@@ -157,10 +159,15 @@ bool TTcpPortHolder::Open() {
     if (!Enable)
         return false;
     TestDisconnect();
+    const bool connected = connectAndPrepare();
+    Active = true;
+    return connected;
+}
+
+bool TTcpPortHolder::connectAndPrepare() {
     const bool connected = !EmmulateMode && ConnectAndGreet();
     for (auto &m : modules_)
         m->Prepare();
-    Active = true;
     // A module that could not load its list over the link has closed it: the worker runs and
     // reconnects as after any lost link.
     HostError = connected && Link() ? 0 : 1;
@@ -170,12 +177,42 @@ bool TTcpPortHolder::Open() {
 
 void TTcpPortHolder::StartWork() {
     TPortHolder::StartWork();
-    if (!Opened || worker_.joinable())
+    if (!Enable || EmmulateMode || worker_.joinable())
         return;
+    startWorker(false);
+}
+
+void TTcpPortHolder::StartInBackground() {
+    if (worker_.joinable())
+        return; // started already
+    if (!Enable || EmmulateMode) {
+        // Nothing to wait for on the network.
+        Open();
+        StartWork();
+        return;
+    }
+    Opened = false;
+    TestDisconnect();
+    Active = true;
+    startWorker(true);
+}
+
+void TTcpPortHolder::startWorker(bool connectFirst) {
+    // Made here, so that StopWork() on this thread can interrupt a connection in progress.
+    if (!link_)
+        link_ = std::make_unique<TcpLink>();
+    firstAttemptDone_ = !connectFirst;
     Running = true;
-    worker_ = std::thread([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        TTcpPortThread(*this).Run();
+    worker_ = std::thread([this, connectFirst] {
+        qint64 lastAttempt = SteadyMs();
+        if (connectFirst) {
+            connectAndPrepare();
+            lastAttempt = SteadyMs();
+            firstAttemptDone_ = true;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        TTcpPortThread(*this).Run(lastAttempt);
     });
 }
 
@@ -230,11 +267,10 @@ QByteArray TTcpPortHolder::SendLine(const QByteArray &line) {
     }
 }
 
-void TTcpPortThread::Run() {
+void TTcpPortThread::Run(qint64 lastAttempt) {
     TTcpPortHolder &h = holder_;
     h.Running = true;
     h.FailedReconnects = 0;
-    qint64 lastAttempt = 0;
     while (h.Active) {
         const qint64 loopStart = SteadyMs();
         const bool open = h.Link() != nullptr;

@@ -67,7 +67,8 @@ class TPortHolder {
 class TTcpPortThread {
   public:
     explicit TTcpPortThread(TTcpPortHolder &holder) : holder_(holder) {}
-    void Run();
+    // lastAttempt: when the link was last tried (steady ms); the next try waits TimeReconnect.
+    void Run(qint64 lastAttempt);
 
   private:
     TTcpPortHolder &holder_;
@@ -84,7 +85,12 @@ class TTcpPortHolder : public TPortHolder {
     void SaveSettings(IniFile &ini, const QString &section) const override;
     QString ClassName() const override { return QStringLiteral("TTcpPortHolder"); }
     bool Open() override;
+    // Starts the worker, which reconnects while the link is down, also after a failed Open().
     void StartWork() override;
+    // Open() and StartWork() with the connecting done by the worker: returns at once.
+    void StartInBackground();
+    // The first connection attempt of StartInBackground() has not ended yet.
+    bool Connecting() const { return Active && !firstAttemptDone_; }
     void StopWork() override;
     void Close() override;
     TTcpPortHolder *AsTcp() override { return this; }
@@ -113,8 +119,12 @@ class TTcpPortHolder : public TPortHolder {
     friend class TTcpPortThread;
 
     void setLastError(const QString &text);
+    // Connects (unless emulating) and prepares the modules; Opened is the result.
+    bool connectAndPrepare();
+    void startWorker(bool connectFirst);
 
     std::unique_ptr<TcpLink> link_;
+    std::atomic<bool> firstAttemptDone_{true};
     bool testOpen_ = false;
     mutable std::mutex errorLock_;
     QString lastError_;

@@ -292,6 +292,8 @@ int TTcpImportClientModule::TagIndex(const QString &name) const {
 
 QStringList TTcpImportClientModule::SortedNames() const {
     QStringList names;
+    if (TagCount() == 0) // the index may be in the making
+        return names;
     for (const auto &e : nameIndex_)
         names.append(e.first);
     return names;

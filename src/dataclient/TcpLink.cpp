@@ -16,14 +16,16 @@
 
 namespace {
 
-// Waits for the events until the deadline; false on time-out.
-bool waitFor(int fd, short events, qint64 deadline) {
+// Waits for the events until the deadline; false on time-out or once interrupted. A socket still
+// connecting does not wake on shutdown(), so the wait looks at the flag in short steps.
+bool waitFor(int fd, short events, qint64 deadline,
+             const std::atomic<bool> *interrupted = nullptr) {
     for (;;) {
         const qint64 left = deadline - SteadyMs();
-        if (left <= 0)
+        if (left <= 0 || (interrupted && *interrupted))
             return false;
         pollfd p{fd, events, 0};
-        const int r = ::poll(&p, 1, static_cast<int>(std::min<qint64>(left, 1000)));
+        const int r = ::poll(&p, 1, static_cast<int>(std::min<qint64>(left, 100)));
         if (r > 0)
             return true;
         if (r < 0 && errno != EINTR)
@@ -72,8 +74,9 @@ void TcpLink::Connect(const QString &host, int port, int timeoutMs) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         int rc = ::connect(fd, a->ai_addr, a->ai_addrlen);
         if (rc < 0 && errno == EINPROGRESS) {
-            if (!waitFor(fd, POLLOUT, deadline)) {
-                reason = QStringLiteral("Connect timed out");
+            if (!waitFor(fd, POLLOUT, deadline, &interrupted_)) {
+                reason = interrupted_ ? QStringLiteral("Not connected")
+                                      : QStringLiteral("Connect timed out");
                 ::close(fd);
                 continue;
             }
@@ -166,8 +169,11 @@ void TcpLink::fill(qint64 deadline) {
         buffer_.remove(0, head_);
         head_ = 0;
     }
-    if (!waitFor(fd, POLLIN, deadline))
+    if (!waitFor(fd, POLLIN, deadline, &interrupted_)) {
+        if (interrupted_)
+            fail(QStringLiteral("Not connected"));
         throw Error(QStringLiteral("Read timed out"));
+    }
     char chunk[65536];
     const ssize_t n = ::recv(fd, chunk, sizeof chunk, MSG_DONTWAIT);
     if (n > 0)

@@ -43,8 +43,20 @@ void TTelqotcpClient::setError(const QString &text) {
 }
 
 void TTelqotcpClient::OpenLink() {
-    link_ = std::make_unique<TcpLink>();
+    {
+        std::lock_guard<std::mutex> guard(linkLock_);
+        link_ = std::make_unique<TcpLink>();
+        if (interrupted_)
+            link_->Interrupt();
+    }
     link_->Connect(Host, Port, Timeout);
+}
+
+void TTelqotcpClient::Interrupt() {
+    std::lock_guard<std::mutex> guard(linkLock_);
+    interrupted_ = true;
+    if (link_)
+        link_->Interrupt();
 }
 
 bool TTelqotcpClient::Connect() {
@@ -81,6 +93,7 @@ void TTelqotcpClient::Disconnect() {
             link_->Interrupt(); // a read in progress gives up now
         worker_.join();
     }
+    std::lock_guard<std::mutex> guard(linkLock_);
     link_.reset();
 }
 

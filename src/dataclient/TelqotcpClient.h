@@ -27,6 +27,10 @@ class TTelqotcpClient {
 
     bool Connect();
     void Disconnect();
+    // From any thread: a Connect() in progress on another thread gives up at once, and so do
+    // those after it until ClearInterrupt().
+    void Interrupt();
+    void ClearInterrupt() { interrupted_ = false; }
     bool Connected() const { return connected_; }
     bool ListChanged() const { return listChanged_; }
     int WorkState() const { return workState_; }
@@ -48,6 +52,7 @@ class TTelqotcpClient {
     int Flags = 2;
     int Period = 500;
     int Timeout = 3000;
+    int TimeReconnect = 60; // seconds between connection attempts of a started data client
     bool Auth = false;
     QString AuthKeyName;
 
@@ -77,6 +82,8 @@ class TTelqotcpClient {
     int32_t seq_ = 0;
     int lastCode_ = 0;
     std::unique_ptr<TcpLink> link_;
+    std::mutex linkLock_; // link_ is replaced under it, for Interrupt() from another thread
+    std::atomic<bool> interrupted_{false};
     std::atomic<bool> connected_{false};
     std::atomic<bool> listChanged_{false};
     std::atomic<int> workState_{Stopped};

@@ -26,6 +26,11 @@ void ThubTcpClient::Start() {
     holder_.StartWork();
 }
 
+void ThubTcpClient::StartInBackground() {
+    active_ = true;
+    holder_.StartInBackground();
+}
+
 void ThubTcpClient::Stop() {
     if (!active_)
         return;

@@ -19,6 +19,10 @@ class ThubTcpClient {
     // Connects and loads the tag list (from the cache file without server), then starts the
     // worker when connected. Blocks while it connects.
     void Start();
+    // Start() with the connecting and the list loading done by the worker: returns at once.
+    void StartInBackground();
+    // The first connection attempt after StartInBackground() has not ended yet.
+    bool Connecting() const { return active_ && holder_.Connecting(); }
     void Stop();
     bool Active() const { return active_; }
 

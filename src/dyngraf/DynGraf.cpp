@@ -62,8 +62,9 @@ bool TDynGraf::sample(TDynGrafModul &m, TDataClient &client) {
             lookupIndices(m, client);
         return true;
     }
-    // Checked before the update date: a stopped client's values are not the server's.
-    if (!client.Active()) {
+    // Checked before the update date: a stopped client's values are not the server's, nor are
+    // the last ones of a client that lost its link (the indices are looked up again after it).
+    if (!client.Active() || client.NoLink()) {
         m.SetState(TDynGrafModul::RateNoClient);
         m.IndicesOk = false;
         return true;

@@ -88,10 +88,17 @@ ReaderTags ResolveReaderTags(const QString &idname,
             tagIndex(p + QStringLiteral(".State")), tagIndex(p + QStringLiteral(".SvrLive"))};
 }
 
-std::array<QString, 4> ReaderLiveCells(const ReaderTags &tags, bool active,
+std::array<QString, 4> ReaderLiveCells(const ReaderTags &tags, bool active, bool linkLost,
                                        const std::function<int(int position)> &valueAt) {
     if (!active)
         return {};
+    // The server's last values stay in view (the page greys them); its link to the reader is
+    // unknown and shows as none.
+    if (linkLost) {
+        std::array<QString, 4> cells = ReaderLiveCells(tags, true, false, valueAt);
+        cells[3] = QStringLiteral("нет");
+        return cells;
+    }
     const auto cell = [&](int at, const std::function<QString(int)> &text) {
         return at < 0 ? QStringLiteral("-") : text(valueAt(at));
     };

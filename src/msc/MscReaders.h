@@ -46,8 +46,8 @@ struct ReaderTags {
 ReaderTags ResolveReaderTags(const QString &idname,
                              const std::function<int(const QString &name)> &tagIndex);
 // "Адрес", "Состояние", "Архивация", "Связь": empty when the client is not active, "-" for an
-// absent tag.
-std::array<QString, 4> ReaderLiveCells(const ReaderTags &tags, bool active,
+// absent tag; "Связь" is "нет" while the client has lost its link to the data server.
+std::array<QString, 4> ReaderLiveCells(const ReaderTags &tags, bool active, bool linkLost,
                                        const std::function<int(int position)> &valueAt);
 
 // Prefixes of readers the data server has and the list lacks, in name order: a "<p>.version"

@@ -8,6 +8,11 @@
 #include "db/schema/PlantSchema.h"
 #include "session/Session.h"
 #include "tests/app/EmptyModeView.h"
+#include "tests/dataclient/NetTestUtil.h"
+
+#include "base/IniFile.h"
+#include "dataclient/DataClient.h"
+#include "dataclient/DataClientGlobal.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -118,6 +124,46 @@ TEST_F(LoginTest, SupervisorLogsInAndOutThroughTheMainWindow) {
     EXPECT_TRUE(form->acConnect->isEnabled());
     EXPECT_EQ(form->btConnect->toolTip(), "Подключение к базе данных");
     EXPECT_EQ(form->btConnect->statusTip(), "Подключение к базе данных");
+}
+
+TEST_F(LoginTest, ADataServerStuckBeforeItsGreetingLeavesTheWindowResponsive) {
+    std::atomic<bool> drop{false};
+    TestServerThread mute([&](TcpLink &) {
+        while (!drop && !mute.stopping())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    IniFile settings(DataClientSettingsFile(globals().IniFileName));
+    settings.writeInteger(kDataClientSection, "DataClientProtocol", 1);
+    settings.writeString(kDataClientSection, "Host", "127.0.0.1");
+    settings.writeInteger(kDataClientSection, "Port", mute.Port());
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+
+    answerLogin("Supervisor", "");
+    form->acConnect->trigger();
+    ASSERT_TRUE(session().IsConnected);
+    ASSERT_TRUE(DataClient() && DataClient()->Connecting());
+    const int atLogin = ticks;
+    const auto processUntil = [](const std::function<bool()> &done) {
+        const qint64 fuse = SteadyMs() + 10000;
+        while (!done() && SteadyMs() < fuse)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    // The window goes on while the server says nothing, and tells what it waits for.
+    EXPECT_TRUE(processUntil([&] { return ticks >= atLogin + 10; }));
+    EXPECT_TRUE(DataClient()->Connecting());
+    EXPECT_EQ(form->stText->text(), "Подключение к серверу данных...");
+
+    drop = true; // the attempt fails: the text goes, the link shows as none
+    EXPECT_TRUE(processUntil([&] { return form->stText->text().isEmpty(); }));
+    EXPECT_FALSE(DataClient()->Connecting());
+    EXPECT_TRUE(DataClient()->NoLink());
+    form->acDisconnect->trigger();
+    EXPECT_FALSE(DataClient()->Active());
 }
 
 TEST_F(LoginTest, RightsDecideMenusAndModeButtons) {

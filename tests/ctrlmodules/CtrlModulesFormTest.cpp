@@ -29,14 +29,24 @@ struct CtrlModulesFormTest : LiveFormTest<TfrmCtrlModules> {
         return items.isEmpty() ? nullptr : items.first();
     }
     // The value shown beside a caption.
-    QString value(const QString &caption) {
+    QLabel *valueLabel(const QString &caption) {
         for (QLabel *label : form->panel()->findChildren<QLabel *>())
             if (label->text() == caption) {
                 const auto *grid = label->parentWidget()->layout();
                 const int i = grid->indexOf(label);
-                return static_cast<QLabel *>(grid->itemAt(i + 1)->widget())->text();
+                return static_cast<QLabel *>(grid->itemAt(i + 1)->widget());
             }
-        return "<none>";
+        return nullptr;
+    }
+    QString value(const QString &caption) {
+        const QLabel *label = valueLabel(caption);
+        return label ? label->text() : "<none>";
+    }
+    QPushButton *button(const QString &text) {
+        for (QPushButton *b : form->panel()->findChildren<QPushButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
     }
     bool visible(const QString &caption) {
         for (QLabel *label : form->panel()->findChildren<QLabel *>())
@@ -139,6 +149,49 @@ TEST_F(CtrlModulesFormTest, VantorBlocksAndCommands) {
     EXPECT_EQ(value("Связь с HubSvrTCP:"), "нет");
     EXPECT_FALSE(visible("Состояние:"));
     EXPECT_FALSE(visible("Режим дозирования:"));
+}
+
+TEST_F(CtrlModulesFormTest, LostServerLinkShowsTheLastValuesGreyedAndTakesNoCommands) {
+    ASSERT_TRUE(form->OnLogin());
+    select("Дозатор компонентов");
+    client.Put("Dos1.State", 1);
+    form->tmrRefreshTimer();
+    EXPECT_EQ(value("Связь с модулем:"), "есть");
+    EXPECT_TRUE(button("Старт")->isEnabled());
+
+    client.link = false;
+    form->tmrRefreshTimer();
+    EXPECT_EQ(value("Связь с HubSvrTCP:"), "нет");
+    EXPECT_EQ(value("Связь с модулем:"), "нет");
+    EXPECT_EQ(value("Состояние:"), "Работа"); // the server's last word, greyed
+    EXPECT_FALSE(valueLabel("Состояние:")->isEnabled());
+    EXPECT_FALSE(valueLabel("Текущий вес 1:")->isEnabled());
+    for (const char *b : {"Старт", "Стоп", "Производит.", "Задание"})
+        EXPECT_FALSE(button(b)->isEnabled()) << b;
+
+    client.link = true;
+    form->tmrRefreshTimer();
+    EXPECT_EQ(value("Связь с модулем:"), "есть");
+    EXPECT_TRUE(valueLabel("Состояние:")->isEnabled());
+    EXPECT_TRUE(button("Старт")->isEnabled());
+}
+
+TEST_F(CtrlModulesFormTest, TagsListedAfterLoginAreLookedUp) {
+    client.table.Clear(); // the data server not reached yet
+    ASSERT_TRUE(form->OnLogin());
+    select("Дозатор КРТ");
+    form->tmrRefreshTimer();
+    EXPECT_EQ(value("Состояние:"), "?");
+    for (const char *half : {"Krt.NetBunk1H", "Krt.NetBunk2H", "Krt.NetBunk2L", "Krt.Cmd"})
+        client.Put(half, 0);
+    client.Put("Krt.NetBunk1L", 700);
+    client.Put("Krt.State", 1);
+    ++client.version;
+    form->tmrRefreshTimer();
+    EXPECT_EQ(value("Состояние:"), "Работа");
+    EXPECT_EQ(value("Текущий вес 1:"), "   700.000");
+    form->btStartClick();
+    EXPECT_EQ(client.TakeWrites(), Writes({{"Krt.Cmd", 1}}));
 }
 
 TEST_F(CtrlModulesFormTest, DozKrtShowsBothWeights) {

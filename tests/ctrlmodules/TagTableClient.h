@@ -14,6 +14,8 @@ class TagTableClient : public TDataClient {
   public:
     TTagTable table;
     bool active = true;
+    bool link = true; // the link to the data server, while active
+    int version = 0;  // raised by a test that replaces the list
 
     void Put(const QString &name, int32_t value, int kind = 2) {
         TTagRW *tag = table.Find(name);
@@ -45,7 +47,8 @@ class TagTableClient : public TDataClient {
     QString Filter() const override { return {}; }
     bool Active() const override { return active; }
     bool ListChanged() const override { return false; }
-    bool NoLink() const override { return !active; }
+    bool NoLink() const override { return !active || !link; }
+    int ListVersion() const override { return version; }
     void Start() override { active = true; }
     void Stop() override { active = false; }
     int TagCount() const override { return table.Count(); }

@@ -88,6 +88,8 @@ TEST(TelqoClientPropForm, NumbersThatDoNotParseKeepTheirValueAndBoxesOwnOneBitEa
     form.edPort->setText("4x");
     form.edPeriod->setText("100");
     form.edTimeout->setText("");
+    EXPECT_EQ(form.edReconnect->text(), "60");
+    form.edReconnect->setText("5");
     form.edRemoteFilter->setText("^Dos");
     form.cbExcludeExternal->setChecked(false);
     form.cbIncludeHidden->setChecked(true);
@@ -101,6 +103,7 @@ TEST(TelqoClientPropForm, NumbersThatDoNotParseKeepTheirValueAndBoxesOwnOneBitEa
     EXPECT_EQ(client.Port, 40001);
     EXPECT_EQ(client.Period, 100);
     EXPECT_EQ(client.Timeout, 1500);
+    EXPECT_EQ(client.TimeReconnect, 5);
     EXPECT_EQ(client.Filter, "^Dos");
     EXPECT_EQ(client.Flags, 2 | 8 | 64);
     EXPECT_EQ(client.Descr, "Пульт");

@@ -36,9 +36,10 @@ TEST_F(PlantFixture, BothProtocolsShowTheSamePlant) {
         useProtocol(protocol);
         QStringList shown;
         ConnectDataClient(ini, [&](const QString &t) { shown.append(t); });
-        EXPECT_EQ(shown, QStringList({"Подключение к серверу данных...", ""}));
+        EXPECT_EQ(shown.value(0), "Подключение к серверу данных...");
         TDataClient *client = DataClient();
         ASSERT_TRUE(client);
+        ASSERT_TRUE(client->WaitStarted(10000));
         EXPECT_EQ(client->ProtocolKind(), protocol);
         EXPECT_TRUE(client->Active());
         EXPECT_FALSE(client->NoLink());
@@ -92,6 +93,7 @@ TEST_F(PlantFixture, TelqoStartWithoutServerIsActiveWithoutLink) {
     IniFile(ini).writeInteger(kDataClientSection, "tlcl_port", 1);
     ConnectDataClient(ini, [](const QString &) {});
     ASSERT_TRUE(DataClient());
+    ASSERT_TRUE(DataClient()->WaitStarted(10000));
     EXPECT_TRUE(DataClient()->Active());
     EXPECT_TRUE(DataClient()->NoLink());
     EXPECT_EQ(DataClient()->GetInt(0), 0); // no tags: defaults, no crash
@@ -104,6 +106,7 @@ TEST(DataClientSettings, EachProtocolKeepsItsOwnKeysInOneSection) {
     telqo.InnerClient().Filter = "^Dos";
     telqo.InnerClient().Flags = 2 | 8;
     telqo.InnerClient().Auth = true;
+    telqo.InnerClient().TimeReconnect = 7;
     telqo.SaveSettings(ini, "X");
     TDataClientHubsvrtcp hub;
     hub.InnerClient().Module().TagFilterStr = "Dos*";
@@ -115,6 +118,7 @@ TEST(DataClientSettings, EachProtocolKeepsItsOwnKeysInOneSection) {
     EXPECT_EQ(telqo2.Filter(), "^Dos");
     EXPECT_EQ(telqo2.InnerClient().Flags, 10);
     EXPECT_TRUE(telqo2.InnerClient().Auth);
+    EXPECT_EQ(telqo2.InnerClient().TimeReconnect, 7);
     EXPECT_EQ(telqo2.Port(), 40000);
     TDataClientHubsvrtcp hub2;
     hub2.LoadSettings(ini, "X");

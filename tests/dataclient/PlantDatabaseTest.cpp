@@ -96,6 +96,7 @@ TEST_F(PlantDatabase, ServesTheTagsTheViewsLookUp) {
     client.InnerClient().Holder().Period = 20;
     client.InnerClient().Module().CacheFolder = db_->dir.path();
     client.Start();
+    ASSERT_TRUE(client.WaitStarted(10000));
     ASSERT_FALSE(client.NoLink());
     for (const char *name : {"VES01.OutputLimit", "VNT03.SetCmd", "DKK02.State", "KRT01.Cmd",
                              "KRT02.NetBunk2L", "EM01.Counter01H", "GAS01.Counter03L",

@@ -170,6 +170,8 @@ int run(const QStringList &args) {
     }
 
     client->Start();
+    // The first attempt ends within the read time-outs of the greeting and the list pages.
+    client->WaitStarted(10 * 60 * 1000);
     if (client->NoLink()) {
         err << "gravoltctl tags: " << failure() << '\n';
         client->Stop();

@@ -202,6 +202,10 @@ void TfrmCtrlModules::UpdateView() {
         output_->setText(v.output);
         weight2_->setText(v.weight2);
         lastValue_->setText(v.lastValue);
+        for (QLabel *value : {state_, weight1_, output_, weight2_})
+            value->setEnabled(!v.stale);
+        for (QPushButton *b : {btStart_, btStop_, btOutputLimit_, btTask_, btTaskOff_})
+            b->setEnabled(!v.stale);
     }
     showBlock(taskBlock_, v.taskBlock);
     if (v.taskBlock) {
@@ -215,13 +219,17 @@ void TfrmCtrlModules::UpdateView() {
 }
 
 void TfrmCtrlModules::btStartClick() {
-    if (current_)
+    if (current_) {
+        current_->EnsureTags();
         current_->CmdStart();
+    }
 }
 
 void TfrmCtrlModules::btStopClick() {
-    if (current_)
+    if (current_) {
+        current_->EnsureTags();
         current_->CmdStop();
+    }
 }
 
 void TfrmCtrlModules::btOutputLimitClick() {

@@ -28,7 +28,7 @@ int withFlag(int flags, int flag, bool on) { return on ? flags | flag : flags & 
 TTelqotcpClientPropForm::TTelqotcpClientPropForm(TTelqotcpClient &client, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       edHost(new QLineEdit), edPort(new QLineEdit), edPeriod(new QLineEdit),
-      edTimeout(new QLineEdit), edRemoteFilter(new QLineEdit),
+      edTimeout(new QLineEdit), edReconnect(new QLineEdit), edRemoteFilter(new QLineEdit),
       cbExcludeExternal(new QCheckBox(QStringLiteral("Не принимать внешние теги (external)"))),
       cbIncludeHidden(new QCheckBox(QStringLiteral("Принимать скрытые теги (hidden)"))),
       edClientDescr(new QLineEdit),
@@ -48,6 +48,7 @@ TTelqotcpClientPropForm::TTelqotcpClientPropForm(TTelqotcpClient &client, QWidge
     form->addRow(QStringLiteral("Порт"), edPort);
     form->addRow(QStringLiteral("Период обновления (мс)"), edPeriod);
     form->addRow(QStringLiteral("Тайм-аут (мс)"), edTimeout);
+    form->addRow(QStringLiteral("Время переподключения (с)"), edReconnect);
     form->addRow(QStringLiteral("Фильтр тегов (regex)"), edRemoteFilter);
     form->addRow(cbExcludeExternal);
     form->addRow(cbIncludeHidden);
@@ -72,6 +73,7 @@ TTelqotcpClientPropForm::TTelqotcpClientPropForm(TTelqotcpClient &client, QWidge
     edPort->setText(QString::number(client_.Port));
     edPeriod->setText(QString::number(client_.Period));
     edTimeout->setText(QString::number(client_.Timeout));
+    edReconnect->setText(QString::number(client_.TimeReconnect));
     edRemoteFilter->setText(client_.Filter);
     cbExcludeExternal->setChecked(client_.Flags & ExcludeExternalFlag);
     cbIncludeHidden->setChecked(client_.Flags & IncludeHiddenFlag);
@@ -89,6 +91,7 @@ void TTelqotcpClientPropForm::copyTo(TTelqotcpClient &target) const {
     target.Port = numberOr(edPort, client_.Port);
     target.Period = numberOr(edPeriod, client_.Period);
     target.Timeout = numberOr(edTimeout, client_.Timeout);
+    target.TimeReconnect = numberOr(edReconnect, client_.TimeReconnect);
     target.Filter = edRemoteFilter->text();
     // Each box owns one bit; the other bits of the client's flags stay as they are.
     int flags = withFlag(client_.Flags, ExcludeExternalFlag, cbExcludeExternal->isChecked());

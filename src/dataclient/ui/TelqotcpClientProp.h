@@ -18,6 +18,7 @@ class TTelqotcpClientPropForm : public QDialog {
     QLineEdit *edPort;
     QLineEdit *edPeriod;
     QLineEdit *edTimeout;
+    QLineEdit *edReconnect; // seconds between connection attempts of the started client
     QLineEdit *edRemoteFilter;
     QCheckBox *cbExcludeExternal;
     QCheckBox *cbIncludeHidden;

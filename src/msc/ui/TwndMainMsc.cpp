@@ -79,7 +79,7 @@ TwndMainMsc::~TwndMainMsc() {
 void TwndMainMsc::OnLogin() {
     Connected = dmMsc_->Connect(settings.Alias, settings.Schema);
     if (Connected)
-        hubClient_->Start();
+        hubClient_->StartInBackground();
     const bool visible[PageCount] = {true,
                                      settings.ModeAdmin,
                                      settings.ModeAdmin,

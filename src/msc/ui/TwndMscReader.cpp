@@ -7,6 +7,7 @@
 #include "msc/ui/TwndMainMsc.h"
 #include "msc/ui/TwndMscReaderProp.h"
 
+#include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -98,12 +99,19 @@ void TwndMscReader::ResolveTags() {
                                         [&hub](const QString &name) { return hub.TagIndex(name); })
                                   : ReaderTags{});
     }
+    tagsVersion_ = hub.ListVersion();
     RefreshLive();
 }
 
 void TwndMscReader::RefreshLive() {
     ThubTcpClient &client = main_.HubClient();
     const TTcpImportClientModule &hub = client.Module();
+    // The list came (or came again) after the positions were taken.
+    if (hub.ListVersion() != tagsVersion_) {
+        ResolveTags();
+        return;
+    }
+    const bool linkLost = client.Holder().HostError != 0;
     const auto valueAt = [&hub](int at) {
         return at < hub.TagCount() ? int(hub.Record(at).Value.load()) : 0;
     };
@@ -111,13 +119,18 @@ void TwndMscReader::RefreshLive() {
         QTreeWidgetItem *item = lvReaders->topLevelItem(i);
         if (RowId(item) <= 0)
             continue;
-        const auto cells = ReaderLiveCells(tags_[i], client.Active(), valueAt);
+        const auto cells = ReaderLiveCells(tags_[i], client.Active(), linkLost, valueAt);
         for (int c = 0; c < 4; ++c) {
             const QString text = cells[size_t(c)].isEmpty()
                                      ? QString()
                                      : QLatin1String(kCellIndent) + cells[size_t(c)];
             if (item->text(ColLive + c) != text)
                 item->setText(ColLive + c, text);
+            // The server's last values, not the readers' present ones.
+            const bool grey = linkLost && c < 3;
+            if (item->data(ColLive + c, Qt::ForegroundRole).isValid() != grey)
+                item->setData(ColLive + c, Qt::ForegroundRole,
+                              grey ? QVariant(QBrush(Qt::gray)) : QVariant());
         }
     }
 }

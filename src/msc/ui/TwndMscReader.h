@@ -41,4 +41,5 @@ class TwndMscReader : public MscPage {
     bool addReader(ReaderProps props);
 
     QList<ReaderTags> tags_;
+    int tagsVersion_ = -1; // the Hub client's list the positions were taken from
 };

@@ -202,12 +202,16 @@ TEST(ReaderLive, CellsFromTheDataServersTags) {
 
     const ReaderTags k1 = ResolveReaderTags(" K1 ", index);
     EXPECT_EQ(k1.netAddr, -1);
-    const auto cells = ReaderLiveCells(k1, true, value);
+    const auto cells = ReaderLiveCells(k1, true, false, value);
     EXPECT_EQ(QStringList(cells.begin(), cells.end()), (QStringList{"-", "ок", "-", "-"}));
-    const auto k2 = ReaderLiveCells(ResolveReaderTags("K2", index), true, value);
+    const auto k2 = ReaderLiveCells(ResolveReaderTags("K2", index), true, false, value);
     EXPECT_EQ(QStringList(k2.begin(), k2.end()), (QStringList{"17", "ошибка", "нет", "нет"}));
-    const auto off = ReaderLiveCells(ResolveReaderTags("K2", index), false, value);
+    const auto off = ReaderLiveCells(ResolveReaderTags("K2", index), false, false, value);
     EXPECT_EQ(QStringList(off.begin(), off.end()), (QStringList{"", "", "", ""}));
+    // The server gone: its last values, and no link whatever the reader's flag said.
+    t.add("K1.SYSTEM.ErrorFlag", 0);
+    const auto lost = ReaderLiveCells(ResolveReaderTags("K1", index), true, true, value);
+    EXPECT_EQ(QStringList(lost.begin(), lost.end()), (QStringList{"-", "ок", "-", "нет"}));
 }
 
 TEST(ReaderLive, DiscoveryOffersCompleteReadersOfVersionOne) {

@@ -27,6 +27,7 @@
 #include "reports/engine/ui/ReportPreview.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -210,8 +211,8 @@ TEST_F(MscPages, ReadersPageGroupsReadersAndMembership) {
     EXPECT_EQ(captions(page->groups->lvGroups), (QStringList{"Все", "Цех 1", "Цех 2"}));
     EXPECT_EQ(captions(page->lvReaders),
               (QStringList{"Дробилка №1", "Котельная", "Пресс-гранулятор", "Смеситель"}));
-    // The Hub client runs, but its server is not there: no tag, so "-" in every live cell.
-    EXPECT_EQ(cells(page->lvReaders->topLevelItem(0), 3, 4), (QStringList{"-", "-", "-", "-"}));
+    // The Hub client runs, but its server is not there: no tag, so "-", and no link.
+    EXPECT_EQ(cells(page->lvReaders->topLevelItem(0), 3, 4), (QStringList{"-", "-", "-", "нет"}));
     page->btFindReadersClick();
     EXPECT_EQ(dialogs->messageTexts().last(), "Новые считыватели не найдены");
     main.HubClient().Stop();
@@ -335,6 +336,50 @@ TEST_F(MscPages, ReadersPageLiveCellsAndDiscoveryFromTheHubServer) {
     EXPECT_EQ(dialogs->messageTexts().last(), "Новые считыватели не найдены");
     view->OnLogout();
     QDir(ProgramPath("TempFiles/msc")).removeRecursively(); // the server's tag list
+}
+
+TEST_F(MscPages, ReadersPageShowsTheLostDataServerAndItsReturn) {
+    TagStore store;
+    ServerFaults faults;
+    store.Put("KST01.SYSTEM.NetAddr", 2, 7);
+    store.Put("KST01.SYSTEM.ErrorFlag", 2, 0);
+    store.Put("KST01.State", 2, 0);
+    store.Put("KST01.SvrLive", 2, 1);
+    auto server = std::make_unique<HubServer>(store, faults, "127.0.0.1", 0);
+    server->Start();
+    const int port = server->Port();
+    IniFile(ini).writeString("msc.hubclient", "Port", QString::number(port));
+    IniFile(ini).writeString("msc.hubclient", "Host", "127.0.0.1");
+    IniFile(ini).writeInteger("msc.hubclient", "Period", 100);
+    IniFile(ini).writeInteger("msc.hubclient", "TimeReconnect", 1);
+
+    TwndMainMsc &main = login();
+    main.ShowPage(TwndMainMsc::Readers);
+    static_cast<MscModeView *>(view.get())->panel()->show();
+    auto *page = dynamic_cast<TwndMscReader *>(main.page(TwndMainMsc::Readers));
+    QTreeWidgetItem *kst01 = nullptr;
+    for (int i = 0; i < page->lvReaders->topLevelItemCount(); ++i)
+        if (RowId(page->lvReaders->topLevelItem(i)) == 3)
+            kst01 = page->lvReaders->topLevelItem(i);
+    ASSERT_TRUE(kst01);
+    const auto grey = [&](int column) {
+        return kst01->data(column, Qt::ForegroundRole).value<QBrush>().color() == Qt::gray;
+    };
+    // The tag list comes after the page was filled: the page's timer finds the tags then.
+    ASSERT_TRUE(waitFor([&] { return cells(kst01, 3, 4) == QStringList{"7", "ок", "ок", "ок"}; }));
+
+    server.reset(); // the data server killed
+    ASSERT_TRUE(waitFor([&] { return kst01->text(6).trimmed() == "нет"; }));
+    EXPECT_EQ(cells(kst01, 3, 3), (QStringList{"7", "ок", "ок"})); // its last values, greyed
+    EXPECT_TRUE(grey(3) && grey(4) && grey(5));
+
+    store.SetValue("KST01.SYSTEM.NetAddr", 8);
+    server = std::make_unique<HubServer>(store, faults, "127.0.0.1", port);
+    server->Start();
+    ASSERT_TRUE(waitFor([&] { return cells(kst01, 3, 4) == QStringList{"8", "ок", "ок", "ок"}; }));
+    EXPECT_FALSE(grey(3) || grey(6));
+    view->OnLogout();
+    QDir(ProgramPath("TempFiles/msc")).removeRecursively();
 }
 
 TEST_F(MscPages, PersonsPageCardsAndTheBindDialog) {
