@@ -49,7 +49,7 @@ struct Outage : testing::TestWithParam<int>, ServedPlant {
         hub->Start();
         telqo->Start();
     }
-    // What the design allows for noticing a lost link: two poll periods and the read time-out.
+    // The bound for noticing a lost link: two poll periods and the read time-out.
     int lossBoundMs() const {
         const int readTimeout = hubProtocol() ? TTcpPortHolder().ReadTimeout : 3000;
         return 2 * kPeriodMs + readTimeout;
