@@ -160,6 +160,22 @@ TEST_F(Collection, WholeHoursCarryTheCounterDifference) {
     EXPECT_EQ(span[0].toLongLong(), span[1].toDateTime().secsTo(span[2].toDateTime()) / 60 + 1);
 }
 
+TEST_F(Collection, OutputIsTheRateOverItsWindow) {
+    // Every ARCOUTPER (300 s) the rate per hour over the last ARCOUTTIME (900 s), in stored units
+    // as the trends read it.
+    const QList<QVariantList> outputs =
+        Rows(*reader_, "SELECT O.DT, O.OUTWES, E.WES - B.WES, O.OUTNUM, E.WNUM - B.WNUM "
+                       "FROM ARCOUT O JOIN ARCVAL E ON E.IDM = O.IDM AND E.DT = O.DT "
+                       "JOIN ARCVAL B ON B.IDM = O.IDM AND B.DT = DATEADD(-900 SECOND TO O.DT) "
+                       "WHERE O.IDM = 1 ORDER BY O.DT");
+    ASSERT_GE(outputs.size(), (RunHours - 1) * 12);
+    for (const QVariantList &o : outputs) {
+        EXPECT_EQ(o[0].toDateTime().time().minute() % 5, 0);
+        EXPECT_NEAR(o[1].toDouble(), o[2].toDouble() * 4, 0.001);
+        EXPECT_NEAR(o[3].toDouble(), o[4].toDouble() * 4, 0.001);
+    }
+}
+
 TEST_F(Collection, ShiftRowsAreTheSumOfTheirHours) {
     const QList<QVariantList> shifts =
         Rows(*reader_, "SELECT PERIOD, PERTYPE, DTBEG, WES, WNUM FROM STAT "

@@ -76,10 +76,11 @@ void CollectedModule::recordOutput(qint64 t, CollectedBatch &batch) {
     const Sample &from = window_.front();
     if (t % setup_.arcOutPer != 0 || from.t == t)
         return;
+    // Stored units per hour, as the trends read it (OUTWES × WMUL / 1000 is kg/h).
     const double perHour = double(PlantClock::HourSeconds) / double(t - from.t);
-    const double kg = double(c_.wes - from.wes) * setup_.wmul / 1000;
-    batch.AddRow(collected::ArcOut, {setup_.idm, c_.outRec, stamp(t), kg * perHour,
-                                     double(c_.wnum - from.wnum) * perHour});
+    batch.AddRow(collected::ArcOut,
+                 {setup_.idm, c_.outRec, stamp(t), double(c_.wes - from.wes) * perHour,
+                  double(c_.wnum - from.wnum) * perHour});
     c_.outRec = (c_.outRec + 1) % setup_.arcOutSize;
 }
 
