@@ -74,9 +74,9 @@ void DataCollector::load() {
             ReadFirstRow(*db_, QStringLiteral("SELECT WES, WNUM FROM MAIN WHERE IDM=?"), {s.idm});
         c.wes = main.value(0).toLongLong();
         c.wnum = main.value(1).toLongLong();
-        // The hour in progress goes on from what is stored of it.
+        // The hour in progress goes on from what the counters made of it so far.
         const QVariantList hour = ReadFirstRow(
-            *db_, QStringLiteral("SELECT WES, WNUM FROM STATHR WHERE IDM=? AND PERIOD=?"),
+            *db_, QStringLiteral("SELECT WES, WNUM FROM MAINHR WHERE IDM=? AND PERIOD=?"),
             {s.idm, HourPeriod(now.date(), now.time().hour())});
         c.hourWes = c.wes - hour.value(0).toLongLong();
         c.hourWnum = c.wnum - hour.value(1).toLongLong();
