@@ -15,21 +15,21 @@ namespace {
 
 constexpr double DefaultKgPerHour = 1000;
 
-qint64 startOf(const CollectorOptions &o) {
+// Where the collection starts: that many days back at a whole hour for a history, else at the
+// sampling record in progress.
+qint64 firstSecond(const CollectorOptions &o, qint64 now) {
     if (o.samplePeriod <= 0 || 60 % o.samplePeriod != 0)
         throw Error("The sampling period must divide a minute");
-    qint64 start = PlantClock::WallNow() - qint64(o.backfillDays) * 86400;
-    // History starts with a whole hour; a live start joins the hour in progress.
-    start -= o.backfillDays > 0 ? start % PlantClock::HourSeconds : start % o.samplePeriod;
-    return start;
+    const qint64 start = now - qint64(o.backfillDays) * PlantClock::DaySeconds;
+    return start - start % (o.backfillDays > 0 ? PlantClock::HourSeconds : o.samplePeriod);
 }
 
 } // namespace
 
 DataCollector::DataCollector(const fb::ConnectParams &params, const CollectorOptions &options)
     : params_(std::make_unique<fb::ConnectParams>(params)), db_(std::make_unique<fb::Database>()),
-      options_(options), clock_(startOf(options), options.speed), reached_(clock_.Now()) {
-    reached_ -= reached_ % options_.samplePeriod;
+      options_(options), clock_(PlantClock::WallNow(), options.speed),
+      reached_(firstSecond(options, clock_.Now())) {
     db_->attach(*params_);
     load();
 }
