@@ -132,8 +132,8 @@ bool CorrectedByHand(fb::Transaction &trn, int idm, qint64 period) {
                 .isEmpty();
 }
 
-bool CloseShiftFromHours(fb::Transaction &trn, int idm, const QDate &date, const InputShift &shift,
-                         int idProd, int idBrig) {
+bool CollectShiftFromHours(fb::Transaction &trn, int idm, const QDate &date,
+                           const InputShift &shift, int idProd, int idBrig) {
     const qint64 period = ShiftPeriod(date, shift.number);
     const bool collected = !CorrectedByHand(trn, idm, period);
     if (collected) {

@@ -52,7 +52,7 @@ TEST(Backfill, HistoryJoinsTheLiveDataWithoutAGap) {
     ASSERT_TRUE(reached(db, caughtUp));
 
     // From a whole hour a day back: every hour once (the open one too), every record of the
-    // value archive, the shifts that ended in between.
+    // value archive, the three twelve-hour shifts that day touches (the running one too).
     const qint64 first = now - 86400 - (now - 86400) % PlantClock::HourSeconds;
     const QVariantList hours = Rows(db, "SELECT COUNT(*), MIN(DTBEG), COUNT(DISTINCT DTBEG) "
                                         "FROM STATHR WHERE IDM = 1")
@@ -67,7 +67,7 @@ TEST(Backfill, HistoryJoinsTheLiveDataWithoutAGap) {
               values[1].toDateTime().secsTo(values[2].toDateTime()) / options.samplePeriod + 1);
     EXPECT_EQ(
         Scalar(db, "SELECT COUNT(*) FROM STAT WHERE IDM = 1 AND PERTYPE IN (11, 12)").toLongLong(),
-        2);
+        3);
 }
 
 } // namespace

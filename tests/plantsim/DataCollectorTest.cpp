@@ -177,6 +177,7 @@ TEST_F(Collection, OutputIsTheRateOverItsWindow) {
 }
 
 TEST_F(Collection, ShiftRowsAreTheSumOfTheirHours) {
+    // Ended shifts and the running one alike: the sum of their closed hours.
     const QList<QVariantList> shifts =
         Rows(*reader_, "SELECT PERIOD, PERTYPE, DTBEG, WES, WNUM FROM STAT "
                        "WHERE IDM = 1 AND PERTYPE BETWEEN 11 AND 19 ORDER BY PERIOD");
@@ -188,12 +189,14 @@ TEST_F(Collection, ShiftRowsAreTheSumOfTheirHours) {
         EXPECT_EQ(s[1].toInt(), ShiftPerType(shift.number));
         const PeriodRange hours = ShiftHourRange(beg.date(), shift.timeBeg, shift.timeEnd);
         const QVariantList args = {hours.first, hours.last};
-        EXPECT_EQ(s[3].toLongLong(), value("SELECT SUM(WES) FROM STATHR WHERE IDM = 1 AND "
-                                           "PERIOD BETWEEN ? AND ?",
-                                           args));
-        EXPECT_EQ(s[4].toLongLong(), value("SELECT SUM(WNUM) FROM STATHR WHERE IDM = 1 AND "
-                                           "PERIOD BETWEEN ? AND ?",
-                                           args));
+        EXPECT_EQ(s[3].toLongLong(),
+                  value("SELECT SUM(WES) FROM STATHR WHERE IDM = 1 AND "
+                        "PERIOD BETWEEN ? AND ? AND DTEND <= (SELECT DT FROM MAIN WHERE IDM = 1)",
+                        args));
+        EXPECT_EQ(s[4].toLongLong(),
+                  value("SELECT SUM(WNUM) FROM STATHR WHERE IDM = 1 AND "
+                        "PERIOD BETWEEN ? AND ? AND DTEND <= (SELECT DT FROM MAIN WHERE IDM = 1)",
+                        args));
     }
     // The day rows are rebuilt from the shifts as manual input rebuilds them.
     const QDate first = shifts.first()[2].toDateTime().date();

@@ -40,7 +40,7 @@ void CollectedBatch::AddHour(qint64 shiftPeriod, QVariantList values) {
     entries.push_back({Entry::HourRow, {}, {shiftPeriod, std::move(values)}, {}});
 }
 
-void CollectedBatch::AddShiftEnd(ShiftEnd shift) {
+void CollectedBatch::AddShiftTotal(ShiftTotal shift) {
     entries.push_back({Entry::Shift, {}, {}, std::move(shift)});
 }
 
@@ -78,8 +78,8 @@ void CollectedBatch::Write(fb::Transaction &trn) const {
             break;
         }
         case Entry::Shift:
-            CloseShiftFromHours(trn, e.shift.idm, e.shift.date, e.shift.shift, e.shift.idProd,
-                                e.shift.idBrig);
+            CollectShiftFromHours(trn, e.shift.idm, e.shift.date, e.shift.shift, e.shift.idProd,
+                                  e.shift.idBrig);
             break;
         }
     }

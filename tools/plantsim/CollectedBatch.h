@@ -24,7 +24,8 @@ struct CollectedBatch {
         qint64 shiftPeriod;
         QVariantList values; // IDM, PERIOD, DTBEG, DTEND, WES, WNUM, IDPROD, IDBRIG
     };
-    struct ShiftEnd {
+    // A shift's total from its hours, the day, month and year rows rebuilt after it.
+    struct ShiftTotal {
         int idm;
         QDate date;
         InputShift shift;
@@ -36,12 +37,12 @@ struct CollectedBatch {
         enum Kind { Row, HourRow, Shift } kind;
         Upsert row;
         Hour hour;
-        ShiftEnd shift;
+        ShiftTotal shift;
     };
 
     void AddRow(const QString &sql, QVariantList values);
     void AddHour(qint64 shiftPeriod, QVariantList values);
-    void AddShiftEnd(ShiftEnd shift);
+    void AddShiftTotal(ShiftTotal shift);
     void Append(CollectedBatch &&later);
     bool Empty() const { return entries.empty(); }
     size_t Size() const { return entries.size(); }

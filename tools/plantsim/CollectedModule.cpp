@@ -8,8 +8,6 @@
 
 namespace {
 
-int minutesOf(int hhnn) { return hhnn / 100 * 60 + hhnn % 100; }
-
 QDateTime stamp(qint64 s) { return PlantClock::Stamp(s); }
 
 qint64 hourPeriodOf(qint64 s) {
@@ -52,18 +50,13 @@ void CollectedModule::Step(qint64 t, int samplePeriod, CollectedBatch &batch) {
                        c_.wnum - c_.hourWnum, setup_.idProd, setup_.idBrig});
         c_.hourWes = c_.wes;
         c_.hourWnum = c_.wnum;
-    }
-    const qint64 minute = t % PlantClock::DaySeconds;
-    if (minute % 60 != 0)
-        return;
-    for (const InputShift &s : setup_.shifts) {
-        if ((minutesOf(s.timeEnd) + 1) % 1440 * 60 != minute)
-            continue;
-        // The shift is named by the day it began on.
-        QDate date = stamp(t - 1).date();
-        if (s.timeEnd < s.timeBeg)
-            date = date.addDays(-1);
-        batch.AddShiftEnd({idm, date, s, setup_.idProd, setup_.idBrig});
+        // The shift's total and the longer ones follow every closed hour: recomputing them every
+        // cycle would cost several times the rest of the collection.
+        if (const auto shift = shiftAt(t - 1))
+            addShiftTotal(*shift, batch);
+    } else if (t % 60 == 0 && shiftPeriodAt(t - 1) != shiftPeriodAt(t)) {
+        // A shift that ends inside an hour is closed with the part of it the open hour holds.
+        addShiftTotal(*shiftAt(t - 1), batch);
     }
 }
 
@@ -100,13 +93,22 @@ void CollectedModule::Current(qint64 t, CollectedBatch &batch) const {
     batch.AddRow(collected::ArcIdx, {idm, c_.valRec, c_.outRec, c_.statusRec});
 }
 
-qint64 CollectedModule::shiftPeriodAt(qint64 s) const {
+std::optional<CollectedModule::ShiftDay> CollectedModule::shiftAt(qint64 s) const {
     const QDateTime t = stamp(s);
     for (const InputShift &shift : setup_.shifts)
         for (const QDate &d : {t.date(), t.date().addDays(-1)}) {
             const ShiftMoments b = ShiftBounds(d, shift.timeBeg, shift.timeEnd);
             if (b.begin <= t && t <= b.end)
-                return ShiftPeriod(d, shift.number);
+                return ShiftDay{d, shift};
         }
-    return 0;
+    return std::nullopt;
+}
+
+qint64 CollectedModule::shiftPeriodAt(qint64 s) const {
+    const auto shift = shiftAt(s);
+    return shift ? ShiftPeriod(shift->date, shift->shift.number) : 0;
+}
+
+void CollectedModule::addShiftTotal(const ShiftDay &s, CollectedBatch &batch) const {
+    batch.AddShiftTotal({setup_.idm, s.date, s.shift, setup_.idProd, setup_.idBrig});
 }

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 struct CollectedBatch;
@@ -52,8 +53,14 @@ class CollectedModule {
     const ModuleCounters &Counters() const { return c_; }
 
   private:
-    // The shift period second s belongs to; 0 without shifts.
+    // The shift second s belongs to and the day it began; none without shifts.
+    struct ShiftDay {
+        QDate date;
+        InputShift shift;
+    };
+    std::optional<ShiftDay> shiftAt(qint64 s) const;
     qint64 shiftPeriodAt(qint64 s) const;
+    void addShiftTotal(const ShiftDay &s, CollectedBatch &batch) const;
     void recordOutput(qint64 t, CollectedBatch &batch);
 
     ModuleSetup setup_;
