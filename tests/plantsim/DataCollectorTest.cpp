@@ -132,11 +132,12 @@ const auto *const releaseCollection = ::testing::AddGlobalTestEnvironment(new Re
 
 TEST_F(Collection, WholeHoursCarryTheCounterDifference) {
     // Every closed hour of a whole recorded hour: its PERIOD, one hour long, and its weight and
-    // count the value archive's counters at its end less those at its start; nothing lost
-    // or doubled across the killed attachments.
+    // count the value archive's counters at its end less those at its start, as MAINHR has them;
+    // nothing lost or doubled across the killed attachments.
     const QList<QVariantList> hours = Rows(
         *reader_, "SELECT H.PERIOD, H.DTBEG, H.DTEND, H.WES, H.WNUM, B.WES, B.WNUM, E.WES, E.WNUM, "
-                  "H.PERTYPE, H.IDPROD, H.IDBRIG FROM STATHR H "
+                  "H.PERTYPE, H.IDPROD, H.IDBRIG, M.WES, M.WNUM FROM STATHR H "
+                  "JOIN MAINHR M ON M.IDM = H.IDM AND M.PERIOD = H.PERIOD "
                   "JOIN ARCVAL B ON B.IDM = H.IDM AND B.DT = H.DTBEG "
                   "JOIN ARCVAL E ON E.IDM = H.IDM AND E.DT = H.DTEND "
                   "WHERE H.IDM = 1 ORDER BY H.PERIOD");
@@ -153,6 +154,8 @@ TEST_F(Collection, WholeHoursCarryTheCounterDifference) {
         EXPECT_EQ(h[9].toInt(), 1);
         EXPECT_EQ(h[10].toInt(), 4);
         EXPECT_EQ(h[11].toInt(), 5);
+        EXPECT_EQ(h[12], h[3]);
+        EXPECT_EQ(h[13], h[4]);
     }
     // The value archive has every minute from the first record to the last.
     const QVariantList span =

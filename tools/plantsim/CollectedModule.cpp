@@ -48,6 +48,8 @@ void CollectedModule::Step(qint64 t, int samplePeriod, CollectedBatch &batch) {
         batch.AddHour(shiftPeriodAt(begin),
                       {idm, hourPeriodOf(begin), stamp(begin), stamp(t), c_.wes - c_.hourWes,
                        c_.wnum - c_.hourWnum, setup_.idProd, setup_.idBrig});
+        batch.AddRow(collected::MainHr, {idm, hourPeriodOf(begin), stamp(t), c_.wes - c_.hourWes,
+                                         c_.wnum - c_.hourWnum, setup_.idProd, setup_.idBrig});
         c_.hourWes = c_.wes;
         c_.hourWnum = c_.wnum;
         // The shift's total and the longer ones follow every closed hour: recomputing them every

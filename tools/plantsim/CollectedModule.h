@@ -46,7 +46,8 @@ class CollectedModule {
     // then: the value archive's record, the output archive's every ARCOUTPER seconds, a status
     // change, the hour closed at its end, the shift closed at its end.
     void Step(qint64 t, int samplePeriod, CollectedBatch &batch);
-    // The open hour's row, the counters and the archive positions as of second t.
+    // The open hour's row, the counters and the archive positions as of second t: superseded by
+    // the next call's.
     void Current(qint64 t, CollectedBatch &batch) const;
 
     const ModuleSetup &Setup() const { return setup_; }

@@ -100,9 +100,11 @@ bool DataCollector::Cycle() {
         for (CollectedModule &m : modules_)
             m.Step(t, int(period), batch);
     reached_ = std::max(reached_, target);
-    for (const CollectedModule &m : modules_)
-        m.Current(reached_, batch);
     pending_.Append(std::move(batch));
+    // What stands now replaces what stood at a cycle that could not write.
+    current_ = {};
+    for (const CollectedModule &m : modules_)
+        m.Current(reached_, current_);
     return write();
 }
 
@@ -113,6 +115,7 @@ bool DataCollector::write() {
         fb::Transaction trn(*db_, trnparams::writeConcurrency());
         fb::TransactionScope scope(trn);
         pending_.Write(trn);
+        current_.Write(trn);
         scope.commit();
         pending_.entries.clear();
         return true;

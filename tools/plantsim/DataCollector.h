@@ -59,7 +59,8 @@ class DataCollector {
     PlantClock clock_;
     qint64 reached_;
     std::vector<CollectedModule> modules_;
-    CollectedBatch pending_;
+    CollectedBatch pending_; // what happened, kept until written
+    CollectedBatch current_; // the open hours and counters as of reached_
     std::thread worker_;
     std::mutex lock_;
     std::condition_variable wake_;
