@@ -83,10 +83,12 @@ class Collection : public ::testing::Test {
         collector.Run();
         for (const int hours : {2, 4}) {
             reachAtLeast(start + hours * HourSec);
-            reader_->executeImmediate("DELETE FROM MON$ATTACHMENTS "
-                                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
-            reader_->detach();
-            reader_->attach(db_->params);
+            // The collector attaches only to write: kill its attachments until a write broke.
+            const int failed = collector.FailedWrites();
+            const auto fuse = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (collector.FailedWrites() == failed && std::chrono::steady_clock::now() < fuse)
+                reader_->executeImmediate("DELETE FROM MON$ATTACHMENTS "
+                                          "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
         }
         reachAtLeast(start + RunHours * HourSec);
         failedWrites_ = collector.FailedWrites();
@@ -142,7 +144,7 @@ TEST_F(Collection, WholeHoursCarryTheCounterDifference) {
                   "JOIN ARCVAL E ON E.IDM = H.IDM AND E.DT = H.DTEND "
                   "WHERE H.IDM = 1 ORDER BY H.PERIOD");
     ASSERT_GE(hours.size(), RunHours - 2);
-    EXPECT_GE(failedWrites_, 1) << "the killed attachments went unnoticed";
+    EXPECT_GE(failedWrites_, 2) << "the killed attachments went unnoticed";
     for (const QVariantList &h : hours) {
         const QDateTime beg = h[1].toDateTime();
         EXPECT_EQ(h[0].toLongLong(), HourPeriod(beg.date(), beg.time().hour()));

@@ -57,7 +57,8 @@ void CollectedModule::Step(qint64 t, int samplePeriod, CollectedBatch &batch) {
         if (const auto shift = shiftAt(t - 1))
             addShiftTotal(*shift, batch);
     } else if (t % 60 == 0 && shiftPeriodAt(t - 1) != shiftPeriodAt(t)) {
-        // A shift that ends inside an hour is closed with the part of it the open hour holds.
+        // A shift ending inside an hour: its total from the hours stored so far, the hour it ends
+        // in being shared with the next shift.
         addShiftTotal(*shiftAt(t - 1), batch);
     }
 }

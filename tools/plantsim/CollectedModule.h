@@ -16,7 +16,7 @@ struct ModuleSetup {
     double wmul = 1;        // grams per stored unit
     double kgPerHour = 0;   // the norm its output drifts around
     double kgPerBatch = 50; // one weighing
-    int arcValSize = 1;     // records of each cyclic archive
+    int arcValSize = 1;     // records of the value archive, and of ARCSTATUS (no size of its own)
     int arcOutSize = 1;
     int arcOutPer = 0; // seconds between ARCOUT records, 0: none
     int arcOutTime = 0;

@@ -32,6 +32,7 @@ DataCollector::DataCollector(const fb::ConnectParams &params, const CollectorOpt
       reached_(firstSecond(options, clock_.Now())) {
     db_->attach(*params_);
     load();
+    db_->detach();
 }
 
 DataCollector::~DataCollector() {
@@ -109,25 +110,30 @@ bool DataCollector::Cycle() {
 }
 
 bool DataCollector::write() {
+    bool written = false;
     try {
         if (!db_->isAttached())
             db_->attach(*params_);
-        fb::Transaction trn(*db_, trnparams::writeConcurrency());
-        fb::TransactionScope scope(trn);
-        pending_.Write(trn);
-        current_.Write(trn);
-        scope.commit();
+        {
+            fb::Transaction trn(*db_, trnparams::writeConcurrency());
+            fb::TransactionScope scope(trn);
+            pending_.Write(trn);
+            current_.Write(trn);
+            scope.commit();
+        }
         pending_.entries.clear();
-        return true;
+        written = true;
     } catch (const Error &) {
         ++failedWrites_;
-        // Whatever state the attachment is in, the next try starts on a fresh one.
-        try {
-            db_->detach();
-        } catch (const Error &) {
-        }
-        return false;
     }
+    // Detached between cycles, as the card archive: the embedded engine lets one process at a
+    // time open the file in its default mode, and a window upgrading the schema needs the tables
+    // no other attachment holds. A failed attachment is left for a fresh one anyway.
+    try {
+        db_->detach();
+    } catch (const Error &) {
+    }
+    return written;
 }
 
 void DataCollector::Run() {
