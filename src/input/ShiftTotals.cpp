@@ -134,3 +134,37 @@ void RecomputePeriodTotals(fb::Transaction &trn, int idm, const QDate &date) {
     for (const TotalPass &pass : kTotalPasses)
         recomputePass(trn, idm, date, pass);
 }
+
+bool CorrectedByHand(fb::Transaction &trn, int idm, qint64 period) {
+    return !ReadFirstRowIn(trn,
+                           QStringLiteral("SELECT FIRST 1 1 FROM STATLOG WHERE IDM=? AND PERIOD=?"),
+                           {idm, period})
+                .isEmpty();
+}
+
+bool CollectShiftFromHours(fb::Transaction &trn, int idm, const QDate &date,
+                           const InputShift &shift, int idProd, int idBrig) {
+    const qint64 period = ShiftPeriod(date, shift.number);
+    const bool collected = !CorrectedByHand(trn, idm, period);
+    if (collected) {
+        const PeriodRange hours = ShiftHourRange(date, shift.timeBeg, shift.timeEnd);
+        const QVariantList sums = ReadFirstRowIn(
+            trn,
+            QStringLiteral(
+                "SELECT SUM(WES), SUM(WNUM) FROM STATHR WHERE IDM=? AND PERIOD>=? AND PERIOD<=?"),
+            {idm, hours.first, hours.last});
+        const qint64 wes = sums.value(0).toLongLong();
+        const qint64 wnum = sums.value(1).toLongLong();
+        const ShiftMoments bounds = ShiftBounds(date, shift.timeBeg, shift.timeEnd);
+        const double h = double(bounds.begin.msecsTo(bounds.end)) / 3'600'000.0;
+        ExecuteIn(trn,
+                  QStringLiteral("UPDATE OR INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, "
+                                 "WES, SWBEG, SWEND, WNUM, WNBEG, WNEND, OUTWES, OUTNUM, IDPROD, "
+                                 "IDBRIG) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, 0, 0, ?, ?, ?, ?) "
+                                 "MATCHING (IDM, PERIOD)"),
+                  {idm, ShiftPerType(shift.number), period, bounds.begin, bounds.end, wes, wnum,
+                   perHour(wes, h), perHour(wnum, h), idProd, idBrig});
+    }
+    RecomputePeriodTotals(trn, idm, date);
+    return collected;
+}

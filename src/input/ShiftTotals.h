@@ -65,3 +65,13 @@ SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry);
 // Rebuilds the day, month and year STAT rows of the module from the shorter periods of date,
 // inside the caller's transaction. Throws Error.
 void RecomputePeriodTotals(fb::Transaction &trn, int idm, const QDate &date);
+
+// True when a user changed the module's period by hand: STATLOG holds a row for it.
+bool CorrectedByHand(fb::Transaction &trn, int idm, qint64 period);
+
+// The shift's total as the data collection writes it, at each closed hour of the shift and at its
+// end: the sum of its hourly rows, then the day, month and year totals rebuilt as a save does,
+// inside the caller's transaction. A shift corrected by hand keeps the user's figures (false,
+// nothing written but the longer totals). Throws Error.
+bool CollectShiftFromHours(fb::Transaction &trn, int idm, const QDate &date,
+                           const InputShift &shift, int idProd, int idBrig);

@@ -2,6 +2,7 @@
 #include "base/Errors.h"
 #include "db/Fb.h"
 #include "plantsim/CardArchive.h"
+#include "plantsim/DataCollector.h"
 #include "plantsim/HubServer.h"
 #include "plantsim/Plant.h"
 #include "plantsim/PlantDatabase.h"
@@ -67,6 +68,20 @@ int main(int argc, char **argv) {
                                 "With --db: the card with this id read at the reader with this "
                                 "name on the data server, at start (repeatable).",
                                 "IDNAME=CARDID");
+    const auto noArchives =
+        option("no-archives", "With --db: leave the archives and statistics alone.");
+    const auto speed = option("speed",
+                              "With --db: the plant's clock runs N times faster (hours close "
+                              "every 3600/N seconds).",
+                              "N", "1");
+    const auto sample = option("sample",
+                               "With --db: seconds of plant time between value-archive records "
+                               "(divides 60).",
+                               "S", "10");
+    const auto backfill = option("backfill",
+                                 "With --db: first fill the archives and statistics of the last "
+                                 "DAYS days, then go on live.",
+                                 "DAYS", "0");
     const auto pubKey =
         option("auth-pubkey", "Telqo: challenge clients with this PEM public key.", "PEM");
     const auto closeAfter = option("close-after", "Close each link after N requests.", "N");
@@ -122,6 +137,18 @@ int main(int argc, char **argv) {
             }
             const int every = parser.value(cardEvery).toInt();
             archive->Run(every > 0 ? every * 1000 : 60000, every > 0);
+        }
+        std::unique_ptr<DataCollector> collector;
+        if (parser.isSet(database) && !parser.isSet(noArchives)) {
+            CollectorOptions o;
+            o.speed = parser.value(speed).toDouble();
+            o.samplePeriod = parser.value(sample).toInt();
+            o.backfillDays = parser.value(backfill).toInt();
+            if (o.speed <= 0 || o.backfillDays < 0)
+                throw Error("--speed must be positive and --backfill not negative");
+            collector = std::make_unique<DataCollector>(params, o);
+            collector->Run();
+            err << "Collecting " << collector->ModuleCount() << " modules\n";
         }
         plant.Run(200);
 
