@@ -35,6 +35,14 @@ namespace {
 
 int indexOfText(QComboBox *box, const QString &text) { return box->findText(text); }
 
+// Starts editing the description cell of the grid's first row; its editor, null when none opened.
+QLineEdit *editFirstDescription(TDictionaryGrid &g) {
+    const QModelIndex description = g.model->index(0, 1);
+    g.grid->setCurrentIndex(description);
+    g.grid->edit(description);
+    return g.grid->viewport()->findChild<QLineEdit *>();
+}
+
 using AdminWindowsTest = AdminDbTest;
 
 TEST_F(AdminWindowsTest, NewModuleEditorShowsTheDefaultsAndRefusesTheEmptyType) {
@@ -375,10 +383,7 @@ TEST_F(AdminWindowsTest, ClosingKeepsWhatIsTypedInACellStillBeingEdited) {
         TDictionaryForm form(Dictionary::Brigades);
         form.show();
         TDictionaryGrid &g = *form.main;
-        const QModelIndex description = g.model->index(0, 1);
-        g.grid->setCurrentIndex(description);
-        g.grid->edit(description);
-        auto *editor = g.grid->viewport()->findChild<QLineEdit *>();
+        QLineEdit *editor = editFirstDescription(g);
         ASSERT_NE(editor, nullptr);
         editor->setText("Ночная бригада");
         key = dm.dsBrigada.value("IDBRIG");
@@ -394,10 +399,7 @@ TEST_F(AdminWindowsTest, DictionaryCellsTakeNoMoreThanTheirColumnAndRefusalsSayW
     TDictionaryForm form(Dictionary::Products);
     form.show();
     TDictionaryGrid &g = *form.main;
-    const QModelIndex description = g.model->index(0, 1);
-    g.grid->setCurrentIndex(description);
-    g.grid->edit(description);
-    auto *editor = g.grid->viewport()->findChild<QLineEdit *>();
+    QLineEdit *editor = editFirstDescription(g);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->maxLength(), DeclaredLength(db(), "PRODUCT", "DESCR"));
     editor->setText(QString(300, u'д'));
