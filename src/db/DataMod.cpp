@@ -1,6 +1,7 @@
 #include "db/DataMod.h"
 
 #include "base/Dialogs.h"
+#include "base/ErrorLog.h"
 #include "base/SecretBox.h"
 #include "db/ExpandDBName.h"
 #include "db/GenerateId.h"
@@ -49,6 +50,20 @@ void Tdm::disconnect() {
             trn->rollback();
     }
     pFIBDb.detach();
+}
+
+void Tdm::reattach() {
+    pFIBDb.reattach();
+    for (const auto &extra : extra_) {
+        if (!extra->database || !extra->database->isAttached())
+            continue;
+        try {
+            extra->database->reattach();
+        } catch (const Error &e) {
+            // Left detached: the next use connects it again.
+            LogError(e.text());
+        }
+    }
 }
 
 qlonglong Tdm::GenerateId(const QString &generator) { return ::GenerateId(pFIBDb, generator); }

@@ -21,6 +21,10 @@ class Tdm {
     void connect(const fb::ConnectParams &params);
     // Frees the extra databases, closes the data sets, rolls back what is still active.
     void disconnect();
+    // After a lost link: the plant database and the extra databases that were attached attach
+    // anew in place, so transactions, statements and data sets stay usable. Throws Error when
+    // the plant database cannot; an extra database that cannot is left detached.
+    void reattach();
 
     fb::Database pFIBDb;
 

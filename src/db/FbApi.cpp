@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <unistd.h>
@@ -87,13 +88,35 @@ void shutdownClient(int reason) {
     }
 }
 
+namespace {
+
+ConnectionLossHandler lossHandler = nullptr;
+
+// Every gds code of a status vector: the first says what failed, a later one often says why.
+QList<qint64> gdsCodes(const intptr_t *v) {
+    QList<qint64> codes;
+    while (*v != isc_arg_end) {
+        const intptr_t type = *v++;
+        if (type == isc_arg_gds)
+            codes << *v;
+        v += type == isc_arg_cstring ? 2 : 1;
+    }
+    return codes;
+}
+
+} // namespace
+
 void throwDbError(const Firebird::FbException &e) {
     Firebird::IStatus *s = e.getStatus();
     char text[4096];
     util()->formatStatus(text, sizeof text, s);
     const intptr_t *v = s->getErrors();
-    const qint64 gds = v[0] == isc_arg_gds ? v[1] : 0;
-    throw DbError(QString::fromUtf8(text).trimmed(), isc_sqlcode(v), gds);
+    const QList<qint64> codes = gdsCodes(v);
+    const DbError error(QString::fromUtf8(text).trimmed(), isc_sqlcode(v),
+                        codes.isEmpty() ? 0 : codes.first(), IsConnectionLoss(codes));
+    if (error.connectionLost() && lossHandler)
+        lossHandler(error);
+    throw error;
 }
 
 Status::Status() : wrapper_(master()->getStatus()) {}
@@ -101,3 +124,22 @@ Status::Status() : wrapper_(master()->getStatus()) {}
 Status::~Status() { wrapper_.dispose(); }
 
 } // namespace fb::detail
+
+namespace fb {
+
+bool IsConnectionLoss(const QList<qint64> &gdsCodes) {
+    // After a broken link the client marks the attachment dead: the next calls on it only say
+    // the handle is invalid (ours never reach the library with a handle we detached).
+    static const qint64 lost[] = {isc_network_error,   isc_net_read_err, isc_net_write_err,
+                                  isc_net_connect_err, isc_conn_lost,    isc_lost_db_connection,
+                                  isc_shutdown,        isc_att_shutdown, isc_shutinprog,
+                                  isc_bad_db_handle};
+    for (qint64 code : gdsCodes)
+        if (std::find(std::begin(lost), std::end(lost), code) != std::end(lost))
+            return true;
+    return false;
+}
+
+void SetConnectionLossHandler(ConnectionLossHandler handler) { detail::lossHandler = handler; }
+
+} // namespace fb

@@ -112,6 +112,21 @@ void Database::drop() {
     att_ = nullptr;
 }
 
+void Database::reattach() {
+    const ConnectParams p = params_;
+    try {
+        detach();
+    } catch (const DbError &) {
+        // The server has dropped it already; the handle is released regardless.
+    }
+    attach(p);
+}
+
+void Database::ping() {
+    Firebird::IAttachment *att = handle();
+    guarded([&](auto *s) { att->ping(s); });
+}
+
 bool Database::isAttached() const { return att_ != nullptr; }
 
 const ConnectParams &Database::params() const { return params_; }

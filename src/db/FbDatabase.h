@@ -55,6 +55,11 @@ class Database {
     void detach();
     // Drops the attached database (file and all) and leaves this object detached.
     void drop();
+    // Detaches what is left of a lost attachment (its transactions roll back with it and stay
+    // usable; statements prepare again) and attaches anew with the same parameters.
+    void reattach();
+    // A round trip to the server; throws DbError, connectionLost() when the link is gone.
+    void ping();
     bool isAttached() const;
     const ConnectParams &params() const;
 

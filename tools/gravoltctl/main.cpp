@@ -3,12 +3,14 @@
 
 #include "base/ExitSignals.h"
 #include "db/FbDatabase.h"
+#include "db/FbError.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -30,8 +32,14 @@ static int usage(FILE *to, int code) {
     for (const Command &c : CommandRegistry::all())
         out << "  gravoltctl " << c.name << ' ' << c.usage << '\n';
     out << kPasswordUsage << '\n';
+    out << "Exit codes: 0 done, 1 failed, 2 wrong arguments, " << kExitDatabaseUnreachable
+        << " the database could not be reached or the connection to it was lost.\n";
     return code;
 }
+
+// Batch jobs tell an outage, which a later run may get past, from a failure of the job itself.
+static constexpr int kExitDatabaseUnreachable = 3;
+static std::atomic<bool> databaseLinkLost{false};
 
 static const Command *find(const char *name) {
     for (const Command &c : CommandRegistry::all())
@@ -48,6 +56,7 @@ int main(int argc, char **argv) {
         fb::ShutdownClient();
         std::_Exit(128 + signal);
     });
+    fb::SetConnectionLossHandler([](const fb::DbError &) { databaseLinkLost = true; });
     const Command *command = argc > 1 ? find(argv[1]) : nullptr;
     if (!command) {
         QCoreApplication app(argc, argv);
@@ -71,5 +80,6 @@ int main(int argc, char **argv) {
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return command->run(app->arguments().mid(2));
+    const int code = command->run(app->arguments().mid(2));
+    return code != 0 && databaseLinkLost ? kExitDatabaseUnreachable : code;
 }

@@ -17,6 +17,7 @@
 #include "dataclient/ui/DataClientConnectionProp.h"
 #include "dataclient/ui/DataClientProps.h"
 #include "db/DataMod.h"
+#include "session/DbLinkWatch.h"
 #include "session/Session.h"
 #include "uikit/MainWindow.h"
 #include "uikit/Refresh.h"
@@ -101,6 +102,7 @@ TForm1::TForm1(const QStringList &arguments, const ModeViewFactory &createView,
     createStatusBar();
     createCentralArea();
     createModeViews(createView);
+    watchDatabaseLink();
 
     TakeIniFileNameFromArguments(arguments);
     // A new user of the workstation starts from the settings and key its administrator set up.
@@ -325,6 +327,14 @@ void TForm1::createCentralArea() {
     auto *layout = new QVBoxLayout(pnlDefault);
     layout->setContentsMargins(2, 2, 2, 2);
 
+    lbNotCurrent = new QLabel(QStringLiteral("Нет связи с базой данных: показанные данные не "
+                                             "обновляются"));
+    lbNotCurrent->setObjectName(QStringLiteral("lbNotCurrent"));
+    lbNotCurrent->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff3cd; color: #5c3c00; padding: 4px; }"));
+    lbNotCurrent->hide();
+    layout->addWidget(lbNotCurrent);
+
     pnlNothing = new QWidget;
     pnlNothing->setObjectName(QStringLiteral("pnlNothing"));
     auto *nothing = new QVBoxLayout(pnlNothing);
@@ -357,6 +367,27 @@ void TForm1::createModeViews(const ModeViewFactory &createView) {
         panel->hide();
         pnlDefault->layout()->addWidget(panel);
     }
+}
+
+void TForm1::watchDatabaseLink() {
+    linkWatch_ = new DbLinkWatch(dm(), this);
+    connect(linkWatch_, &DbLinkWatch::lost, this, [this] {
+        lbNotCurrent->show();
+        Dialogs::warning(QStringLiteral(
+            "Потеряна связь с базой данных. Показанные данные не обновляются; программа "
+            "подключится снова сама, как только база данных будет доступна."));
+    });
+    connect(linkWatch_, &DbLinkWatch::retrying, this, [this](int seconds) {
+        SetStatusText(seconds > 0 ? QStringLiteral("Нет связи с базой данных. Повторное "
+                                                   "подключение через %1 с...")
+                                        .arg(seconds)
+                                  : QStringLiteral("Подключение к базе данных..."));
+    });
+    connect(linkWatch_, &DbLinkWatch::restored, this, [this] {
+        lbNotCurrent->hide();
+        SetStatusText(QStringLiteral("Связь с базой данных восстановлена"));
+        acDataUpdateExecute();
+    });
 }
 
 Connecting &TForm1::connecting() {
@@ -507,7 +538,8 @@ void TForm1::miSetupHubSvrTcpClick() {
 
 void TForm1::acDataUpdateExecute() {
     const RefreshScope refresh;
-    if (!refresh.entered())
+    // Without the database a reload would only empty what is shown.
+    if (!refresh.entered() || !linkWatch_->ensureAlive())
         return;
     for (Mode mode : {Mode::Reports, Mode::Trends, Mode::Maintenance})
         if (modeShown(mode))
@@ -574,9 +606,12 @@ void TForm1::ShowConnected(const MenuVisibility &menus) {
     btConnect->setIcon(icon("disconnect"));
     setHint(btConnect, QStringLiteral("Отключение от базы данных"));
     setUserPanel(session().CurrentUserName);
+    linkWatch_->start();
 }
 
 void TForm1::ShowDisconnected() {
+    linkWatch_->stop();
+    lbNotCurrent->hide();
     for (QMenu *menu : {mnAdm, mnActions, mnSpr})
         menu->menuAction()->setVisible(false);
     tbMain->hide();

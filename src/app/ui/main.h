@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class DbLinkWatch;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -70,6 +71,7 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     QToolButton *btPrint;
     QLabel *stUser, *stText;
     QWidget *pnlDefault, *pnlNothing;
+    QLabel *lbNotCurrent; // over the mode panels while the database cannot be reached
 
   protected:
     bool event(QEvent *event) override;
@@ -97,6 +99,7 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     void showModePanel(Mode mode, bool shown);
     bool modeShown(Mode mode) const;
     void applyStyle();
+    void watchDatabaseLink();
 
     std::array<std::unique_ptr<ModeView>, ModeCount> views_;
     std::array<QAction *, ModeCount> modeActions_{};
@@ -106,6 +109,7 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     StatusSink previousStatusSink_;
     QString statusText_; // what SetStatusText last showed, back after a hint
     QMenu *printMenu_ = nullptr;
+    DbLinkWatch *linkWatch_ = nullptr;
     bool unattended_ = false;
 };
 
