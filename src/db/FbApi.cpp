@@ -112,8 +112,11 @@ void throwDbError(const Firebird::FbException &e) {
     util()->formatStatus(text, sizeof text, s);
     const intptr_t *v = s->getErrors();
     const QList<qint64> codes = gdsCodes(v);
-    const DbError error(QString::fromUtf8(text).trimmed(), isc_sqlcode(v),
-                        codes.isEmpty() ? 0 : codes.first(), IsConnectionLoss(codes));
+    const bool lost = IsConnectionLoss(codes);
+    // The library's words are English: a user who meets a broken link reads it first in theirs.
+    const QString said = QString::fromUtf8(text).trimmed();
+    const DbError error(lost ? QStringLiteral("Нет связи с базой данных\n") + said : said,
+                        isc_sqlcode(v), codes.isEmpty() ? 0 : codes.first(), lost);
     if (error.connectionLost() && lossHandler)
         lossHandler(error);
     throw error;

@@ -84,7 +84,8 @@ void DbLinkWatch::noteLoss(const QString &cause) {
     }
     lost_ = true;
     attempts_ = 0;
-    LogError(QStringLiteral("Потеряна связь с базой данных: ") + cause);
+    LogError(QStringLiteral("Потеряна связь с базой данных: ") +
+             QString(cause).replace(u'\n', QStringLiteral("; ")));
     emit lost(cause);
     scheduleAttempt();
 }

@@ -108,6 +108,20 @@ TEST(CheckDbCommand, SettingsFilesThatAreMissingOrFoldersAreNamedAsSuch) {
         << r.err.toStdString();
 }
 
+TEST(CheckDbCommand, AServerThatCannotBeReachedEndsWithTheOutagesOwnCode) {
+    // A port on 127.0.0.1 nobody listens on: a batch job may try again later, unlike after
+    // a failure of its own.
+    int port = 0;
+    {
+        TcpListener listener("127.0.0.1", 0);
+        port = listener.Port();
+    }
+    const CommandRun r =
+        gravoltctl({"check-db", QString("127.0.0.1/%1:/nowhere/plant.fdb").arg(port)});
+    EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Нет связи с базой данных")) << r.err.toStdString();
+}
+
 TEST(CheckDbCommand, ADatabaseTheCheckCannotBringToTheCurrentVersionFails) {
     QTemporaryDir dir;
     fb::ConnectParams p;

@@ -105,6 +105,9 @@ TEST_F(DbOutage, IsToldOnceAndTheSessionAttachesAgainByItself) {
         ADD_FAILURE() << "a write reached a halted server";
     } catch (const fb::DbError &e) {
         EXPECT_TRUE(e.connectionLost()) << e.text().toStdString();
+        // What a failed save shows the user under its own message.
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Нет связи с базой данных\n")))
+            << e.text().toStdString();
     }
     EXPECT_FALSE(watch.ensureAlive()); // the user's refresh: an attempt at once
     QCoreApplication::processEvents();

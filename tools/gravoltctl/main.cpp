@@ -25,6 +25,10 @@ const std::vector<Command> &CommandRegistry::all() {
     return commands;
 }
 
+// Batch jobs tell an outage, which a later run may get past, from a failure of the job itself.
+static constexpr int kExitDatabaseUnreachable = 3;
+static std::atomic<bool> databaseLinkLost{false};
+
 // Asked for (--help) it goes to standard output, which man pages and shell completion read.
 static int usage(FILE *to, int code) {
     QTextStream out(to);
@@ -36,10 +40,6 @@ static int usage(FILE *to, int code) {
         << " the database could not be reached or the connection to it was lost.\n";
     return code;
 }
-
-// Batch jobs tell an outage, which a later run may get past, from a failure of the job itself.
-static constexpr int kExitDatabaseUnreachable = 3;
-static std::atomic<bool> databaseLinkLost{false};
 
 static const Command *find(const char *name) {
     for (const Command &c : CommandRegistry::all())
