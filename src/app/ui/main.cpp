@@ -332,6 +332,7 @@ void TForm1::createCentralArea() {
     lbNotCurrent->setObjectName(QStringLiteral("lbNotCurrent"));
     lbNotCurrent->setStyleSheet(
         QStringLiteral("QLabel { background: #fff3cd; color: #5c3c00; padding: 4px; }"));
+    lbNotCurrent->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     lbNotCurrent->hide();
     layout->addWidget(lbNotCurrent);
 
