@@ -115,6 +115,21 @@ void TBaseModule::RequestFlag(int i, uint8_t flag) {
     r.FlagPending = flag != 0;
 }
 
+QStringList TBaseModule::DropPendingWrites() {
+    QStringList dropped;
+    std::lock_guard<std::mutex> guard(writeLock_);
+    for (int i = 0; i < TagCount(); ++i) {
+        TWorkRec &r = rec(i);
+        if (!r.WritePending && !r.FlagPending)
+            continue;
+        r.WritePending = false;
+        r.FlagPending = false;
+        r.FlagToSend = 0;
+        dropped << TagFullName(i);
+    }
+    return dropped;
+}
+
 bool TBaseModule::takeWrite(int i, int32_t &value, uint32_t &gen) {
     TWorkRec &r = rec(i);
     if (!r.WritePending)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -75,6 +76,9 @@ class TBaseModule {
     // Write requests from the user-interface thread.
     void RequestWrite(int i, int32_t value);
     void RequestFlag(int i, uint8_t flag);
+    // Forgets the writes and flags not yet sent, so that a command given while the link was
+    // down never reaches the plant late; the names of the tags they were for.
+    QStringList DropPendingWrites();
     const std::vector<TModuleStatusRec> &StatusItems() const { return status_; }
 
     QString Name = QStringLiteral("Module");

@@ -15,6 +15,15 @@ bool TTagRW::FetchWrite() {
     return true;
 }
 
+bool TTagRW::DropWrite() {
+    if (!WritePending())
+        return false;
+    std::lock_guard<std::mutex> guard(writeLock());
+    const bool pending = WritePending();
+    clearPending();
+    return pending;
+}
+
 std::unique_ptr<TTagRW> CreateTag(int code, const QString &name) {
     switch (code & 0x7F) {
     case 1:

@@ -68,6 +68,8 @@ class TTagRW : public TTag {
     bool WritePending() const { return writePending_.load(std::memory_order_acquire); }
     // Worker side of the hand-over: takes the pending write into SendValue; false when none.
     bool FetchWrite();
+    // Forgets a write not yet taken; false when none was pending.
+    bool DropWrite();
 
   protected:
     // Runs with the write lock held.

@@ -3,6 +3,7 @@
 #include "base/Cp1251.h"
 #include "base/Errors.h"
 #include "base/IniFile.h"
+#include "dataclient/DroppedCommands.h"
 #include "dataclient/HubWire.h"
 #include "dataclient/PortHolder.h"
 
@@ -433,6 +434,7 @@ QByteArray TTcpImportClientModule::valueChecksum() const {
 }
 
 void TTcpImportClientModule::Reconnected() {
+    LogDroppedCommands(DropPendingWrites());
     // A list never loaded from the server loads now, unless views already read names from the
     // cache file: those records stay and are checked against the server's list.
     const int result = LoadTagList(listLoaded_ || TagCount() > 0);

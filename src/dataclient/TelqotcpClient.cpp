@@ -2,6 +2,7 @@
 
 #include "base/Cp1251.h"
 #include "base/Errors.h"
+#include "dataclient/DroppedCommands.h"
 #include "dataclient/TelqoAuth.h"
 #include "dataclient/TelqoWire.h"
 
@@ -66,6 +67,7 @@ bool TTelqotcpClient::Connect() {
         if (Auth && !Authenticate())
             throw Error(QStringLiteral("Authentication refused"));
         LoadTagList();
+        dropPendingWrites();
         Poll();
         seq_ = static_cast<int32_t>(QRandomGenerator::global()->bounded(0x7FFFFFFF));
         connected_ = true;
@@ -79,6 +81,14 @@ bool TTelqotcpClient::Connect() {
         Disconnect();
         return false;
     }
+}
+
+void TTelqotcpClient::dropPendingWrites() {
+    QStringList dropped;
+    for (TTagRW *tag : index_)
+        if (tag->DropWrite())
+            dropped << tag->Name();
+    LogDroppedCommands(dropped);
 }
 
 void TTelqotcpClient::Disconnect() {

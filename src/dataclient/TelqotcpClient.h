@@ -73,6 +73,7 @@ class TTelqotcpClient {
   private:
     void run();
     void setError(const QString &text);
+    void dropPendingWrites();
 
     TByteBuf send_{16384};
     TByteBuf recv_{16384};

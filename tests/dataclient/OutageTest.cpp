@@ -1,7 +1,9 @@
 // The process-wide data client while its data server goes away and comes back, and against one
 // that never greets: the link shows lost within the time-outs, comes back within the reconnect
 // time, and starting never waits for the network.
+#include "base/Cp1251.h"
 #include "base/IniFile.h"
+#include "base/ProgramFolder.h"
 #include "dataclient/DataClient.h"
 #include "dataclient/DataClientGlobal.h"
 #include "dataclient/TelqotcpClient.h"
@@ -10,6 +12,7 @@
 #include "tests/support/ServedPlant.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,43 @@ TEST_P(Outage, AClientStartedWithoutServerConnectsWhenItComes) {
             return !client->NoLink() && i >= 0 && client->GetInt(i) == 41000;
         },
         kReconnectS * 1000 + 10000));
+}
+
+TEST_P(Outage, ACommandGivenWithoutALinkIsNeverSentLate) {
+    ConnectDataClient(ini, [](const QString &) {});
+    TDataClient *client = DataClient();
+    ASSERT_TRUE(client && client->WaitStarted(10000));
+    const int limit = client->TagIndex("Dos1.OutputLimit");
+    const int date = client->TagIndex("line.SYSTEM.updatedate");
+    ASSERT_GE(limit, 0);
+    ASSERT_GE(date, 0);
+    store.SetValue("Dos1.OutputLimit", 100);
+
+    killServers();
+    ASSERT_TRUE(WaitFor([&] { return client->NoLink(); }, lossBoundMs() + 1000));
+    // Whoever gave it saw the link down; minutes later the plant may be somewhere else.
+    client->WriteInt(limit, 999);
+    restartServers();
+    // Two fresh values: the first may come with the reconnection itself, before any write
+    // pass; the second proves a whole cycle, writes included, ran on the new link.
+    for (int value : {20240303, 20240304}) {
+        store.SetValue("line.SYSTEM.updatedate", value);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const int i = client->TagIndex("line.SYSTEM.updatedate");
+                return !client->NoLink() && i >= 0 && client->GetInt(i) == value;
+            },
+            kReconnectS * 1000 + 10000));
+    }
+    EXPECT_EQ(store.Value("Dos1.OutputLimit"), 100)
+        << "a command from the outage reached the plant";
+    QFile log(ProgramPath("error.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(cp1251::decode(log.readAll()).contains("Dos1.OutputLimit"));
+
+    // Commands given on the new link go through.
+    client->WriteInt(client->TagIndex("Dos1.OutputLimit"), 555);
+    EXPECT_TRUE(WaitFor([&] { return store.Value("Dos1.OutputLimit") == 555; }, 10000));
 }
 
 TEST_P(Outage, AServerThatStopsAnsweringShowsLostWithinTheReadTimeOut) {
