@@ -54,13 +54,9 @@ void DbLinkWatch::stop() {
 bool DbLinkWatch::ensureAlive() {
     if (!active_)
         return true;
-    if (lost_) {
-        if (!probe_) {
-            wait_.stop();
-            attempt();
-        }
+    // Auto-updates come here too: attempts keep to their pauses rather than to the updates.
+    if (lost_)
         return false;
-    }
     try {
         dm_.pFIBDb.ping();
         return true;

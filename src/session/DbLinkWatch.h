@@ -26,8 +26,8 @@ class DbLinkWatch : public QObject {
     void stop();
     bool isLost() const { return lost_; }
 
-    // Before a reload: true while the plant database answers. Otherwise the outage is noted
-    // (or, during one, an attempt is made at once) and what the window shows stays as it is.
+    // Before a reload: true while the plant database answers. Otherwise the outage is noted and
+    // what the window shows stays as it is.
     bool ensureAlive();
 
     // Seconds between attempts to attach again; the last repeats.

@@ -124,7 +124,9 @@ TEST_F(DatabaseOutage, LoggingOutDuringTheOutageEndsItQuietly) {
     ASSERT_TRUE(server->resume());
     // Logged in again, the window works on at once.
     form->acConnect->trigger();
-    ASSERT_TRUE(session().IsConnected) << dialogs->messageTexts().join(" | ").toStdString();
+    ASSERT_TRUE(session().IsConnected)
+        << dialogs->messageTexts().join(" | ").toStdString() << "\n"
+        << cp1251::decode(ProgramFile(QStringLiteral("error.log"))).toStdString();
     form->modeAction(Mode::Reports)->trigger();
     form->acDataUpdate->trigger();
     EXPECT_EQ(reports()->refreshes, 1);

@@ -109,7 +109,7 @@ TEST_F(DbOutage, IsToldOnceAndTheSessionAttachesAgainByItself) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("Нет связи с базой данных\n")))
             << e.text().toStdString();
     }
-    EXPECT_FALSE(watch.ensureAlive()); // the user's refresh: an attempt at once
+    EXPECT_FALSE(watch.ensureAlive());
     QCoreApplication::processEvents();
     EXPECT_EQ(lost.count(), 1);
     ASSERT_FALSE(retrying.isEmpty());
