@@ -5,6 +5,7 @@
 #include "input/ShiftTotals.h"
 #include "input/StatPeriods.h"
 #include "plantsim/PlantClock.h"
+#include "tests/plantsim/CollectedHours.h"
 #include "tests/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -133,36 +134,20 @@ class ReleaseCollection : public ::testing::Environment {
 const auto *const releaseCollection = ::testing::AddGlobalTestEnvironment(new ReleaseCollection);
 
 TEST_F(Collection, WholeHoursCarryTheCounterDifference) {
-    // Every closed hour of a whole recorded hour: its PERIOD, one hour long, and its weight and
-    // count the value archive's counters at its end less those at its start, as MAINHR has them;
-    // nothing lost or doubled across the killed attachments.
-    const QList<QVariantList> hours = Rows(
-        *reader_, "SELECT H.PERIOD, H.DTBEG, H.DTEND, H.WES, H.WNUM, B.WES, B.WNUM, E.WES, E.WNUM, "
-                  "H.PERTYPE, H.IDPROD, H.IDBRIG, M.WES, M.WNUM FROM STATHR H "
-                  "JOIN MAINHR M ON M.IDM = H.IDM AND M.PERIOD = H.PERIOD "
-                  "JOIN ARCVAL B ON B.IDM = H.IDM AND B.DT = H.DTBEG "
-                  "JOIN ARCVAL E ON E.IDM = H.IDM AND E.DT = H.DTEND "
-                  "WHERE H.IDM = 1 ORDER BY H.PERIOD");
-    ASSERT_GE(hours.size(), RunHours - 2);
+    // Nothing lost or doubled across the killed attachments.
     EXPECT_GE(failedWrites_, 2) << "the killed attachments went unnoticed";
-    for (const QVariantList &h : hours) {
-        const QDateTime beg = h[1].toDateTime();
-        EXPECT_EQ(h[0].toLongLong(), HourPeriod(beg.date(), beg.time().hour()));
-        EXPECT_EQ(beg.time().minute(), 0);
-        EXPECT_EQ(beg.secsTo(h[2].toDateTime()), HourSec);
-        EXPECT_EQ(h[3].toLongLong(), h[7].toLongLong() - h[5].toLongLong()) << h[0].toLongLong();
-        EXPECT_EQ(h[4].toLongLong(), h[8].toLongLong() - h[6].toLongLong()) << h[0].toLongLong();
-        EXPECT_GT(h[3].toLongLong(), 0);
-        EXPECT_EQ(h[9].toInt(), 1);
-        EXPECT_EQ(h[10].toInt(), 4);
-        EXPECT_EQ(h[11].toInt(), 5);
-        EXPECT_EQ(h[12], h[3]);
-        EXPECT_EQ(h[13], h[4]);
+    ExpectWholeHours(*reader_, Plain, RunHours - 2);
+    // Each hour is of the running product and brigade, and is what MAINHR counted for it.
+    for (const QVariantList &h :
+         Rows(*reader_, "SELECT H.PERTYPE, H.IDPROD, H.IDBRIG, H.WES, H.WNUM, M.WES, M.WNUM "
+                        "FROM STATHR H JOIN MAINHR M ON M.IDM = H.IDM AND M.PERIOD = H.PERIOD "
+                        "WHERE H.IDM = 1")) {
+        EXPECT_EQ(h[0].toInt(), 1);
+        EXPECT_EQ(h[1].toInt(), 4);
+        EXPECT_EQ(h[2].toInt(), 5);
+        EXPECT_EQ(h[5], h[3]);
+        EXPECT_EQ(h[6], h[4]);
     }
-    // The value archive has every minute from the first record to the last.
-    const QVariantList span =
-        Rows(*reader_, "SELECT COUNT(*), MIN(DT), MAX(DT) FROM ARCVAL WHERE IDM = 1").value(0);
-    EXPECT_EQ(span[0].toLongLong(), span[1].toDateTime().secsTo(span[2].toDateTime()) / 60 + 1);
 }
 
 TEST_F(Collection, OutputIsTheRateOverItsWindow) {

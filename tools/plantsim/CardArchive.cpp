@@ -4,6 +4,7 @@
 #include "db/Fb.h"
 #include "db/TransactionParams.h"
 #include "db/TransactionScope.h"
+#include "plantsim/FailureLog.h"
 #include "plantsim/Plant.h"
 #include "plantsim/TagStore.h"
 
@@ -210,7 +211,7 @@ void CardArchive::work(int everyMs, bool simulate) {
     QTextStream err(stderr);
     QRandomGenerator random(QRandomGenerator::global()->generate());
     auto next = std::chrono::steady_clock::now();
-    bool failing = false;
+    FailureLog failures(QStringLiteral("card archive"));
     std::unique_lock<std::mutex> lock(lock_);
     while (!stop_) {
         wake_.wait_until(lock, next, [this] { return stop_ || !presented_.empty(); });
@@ -235,11 +236,9 @@ void CardArchive::work(int everyMs, bool simulate) {
                 if (simulate)
                     SimulateReading(now, random);
             }
-            failing = false;
+            failures.succeeded();
         } catch (const Error &e) {
-            if (!failing)
-                err << "plantsim: card archive: " << e.text() << '\n';
-            failing = true;
+            failures.failed(e.text());
         }
         err.flush();
         // Another process may want the file between cycles: the embedded engine lets only one

@@ -123,8 +123,10 @@ bool DataCollector::write() {
         }
         pending_.entries.clear();
         written = true;
-    } catch (const Error &) {
+        failures_.succeeded();
+    } catch (const Error &e) {
         ++failedWrites_;
+        failures_.failed(e.text());
     }
     // Detached between cycles, as the card archive: the embedded engine lets one process at a
     // time open the file in its default mode, and a window upgrading the schema needs the tables

@@ -2,6 +2,7 @@
 
 #include "plantsim/CollectedBatch.h"
 #include "plantsim/CollectedModule.h"
+#include "plantsim/FailureLog.h"
 #include "plantsim/PlantClock.h"
 
 #include <atomic>
@@ -66,4 +67,5 @@ class DataCollector {
     std::condition_variable wake_;
     bool stop_ = false;
     std::atomic<int> failedWrites_{0};
+    FailureLog failures_{QStringLiteral("data collection (kept and tried again)")};
 };
