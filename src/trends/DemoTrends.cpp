@@ -41,6 +41,9 @@ TTrendSeriesRec series(const char *name, TrendColour colour, qint32 size, const 
 }
 
 const QString kNavigator = QStringLiteral("TREND_NAVIGATOR DT {FORMAT=yyyy.mm.dd hh:nn:ss}\r\n");
+// The archives grow while the plant runs: with the navigator on line, a few seconds' interval
+// set on this indicator keeps the chart moving.
+const QString kLiveNavigator = kNavigator + QStringLiteral("UPDATE UPD {WIDTH=24}\r\n");
 
 } // namespace
 
@@ -51,7 +54,7 @@ const std::vector<DemoTrend> &DemoTrends() {
         TTrendRec line = chart("Производительность линии 1, кг/ч", "кг/ч");
         line.series = {series("Дозатор компонентов", Red, 2, outputSql("VNT01")),
                        series("Дозатор премиксов", Blue, 2, outputSql("VNT02"))};
-        line.params = kNavigator;
+        line.params = kLiveNavigator;
         list.push_back({QStringLiteral("Демо\\Производительность линии 1"),
                         QStringLiteral("Выход дозаторов линии 1 по архиву"),
                         FormatTrendBody(line)});
@@ -86,7 +89,7 @@ const std::vector<DemoTrend> &DemoTrends() {
         TTrendRec counters = chart("Счетчики весов приемки, т", "т");
         counters.series = {series("Весы №1", Red, 2, counterSql("VES01")),
                            series("Весы №2", Blue, 2, counterSql("VES02"))};
-        counters.params = kNavigator;
+        counters.params = kLiveNavigator;
         list.push_back({QStringLiteral("Демо\\Приемка\\Счетчики"),
                         QStringLiteral("Нарастающий вес весов приемки по архиву"),
                         FormatTrendBody(counters)});
