@@ -12,9 +12,11 @@
 #include "params/ui/ParamTesting.h"
 #include "params/ui/Params.h"
 #include "reports/ReportVars.h"
+#include "reports/engine/ui/PrintService.h"
 #include "reports/engine/ui/ReportPreview.h"
 #include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
+#include "session/Session.h"
 #include "tests/support/PlantStatements.h"
 
 #include <QAction>
@@ -22,10 +24,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -97,6 +105,85 @@ TEST_F(ReportView, OperatorSelectsASampleReportAndSeesItsPages) {
     EXPECT_TRUE(view->pnlRepPrm->isHidden());
     view->OnLogout();
     EXPECT_EQ(view->treeRep->topLevelItemCount(), 0);
+}
+
+// The print box answered with "print to a PDF file".
+class PdfFilePrintService : public report::PrintService {
+  public:
+    explicit PdfFilePrintService(QString path) : path_(std::move(path)) {}
+    bool setUp(QPrinter &printer, int, QWidget *) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path_);
+        return true;
+    }
+
+  private:
+    QString path_;
+};
+
+QAction *previewAction(report::ReportPreview *preview, const QString &text) {
+    for (QAction *a : preview->findChild<QToolBar *>()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// Every road from the preview into a file (its own toolbar, the main window's export, a print
+// into a file) holds to the export right; a user who has it gets the files.
+TEST_F(ReportView, OnlyAUserWithTheExportRightPutsTheReportIntoFiles) {
+    QTemporaryDir out;
+    const struct {
+        const char *road;
+        std::function<void(TReportViewForm &, const QString &)> write;
+    } roads[] = {
+        {"toolbar Сохранить",
+         [](TReportViewForm &v, const QString &) {
+             previewAction(v.frPreview, "Сохранить")->trigger();
+         }},
+        {"toolbar Экспорт",
+         [](TReportViewForm &v, const QString &) {
+             previewAction(v.frPreview, "Экспорт")->trigger();
+         }},
+        {"main window export", [](TReportViewForm &v, const QString &) { v.ExportCurrent(); }},
+        {"print into a file",
+         [](TReportViewForm &v, const QString &path) {
+             v.frPreview->setPrintService(std::make_unique<PdfFilePrintService>(path));
+             v.PrintCurrent();
+         }},
+    };
+    const struct {
+        int user;
+        const char *name;
+        bool allowed;
+    } users[] = {{DemoUser::Operator, "Оператор", false}, {3, "Технолог", true}};
+    for (const auto &u : users) {
+        loginAs(u.user, u.name);
+        LoadUserRights(*data);
+        ASSERT_TRUE(view->OnLogin());
+        showView();
+        view->treeRep->setCurrentItem(findItem(view->treeRep, "Месячный отчет по продуктам"));
+        ASSERT_FALSE(view->frPreview->isEmpty());
+        for (const char *command : {"Сохранить", "Экспорт"})
+            EXPECT_EQ(previewAction(view->frPreview, command)->isVisible(), u.allowed)
+                << u.name << ' ' << command;
+        for (const auto &r : roads) {
+            const QString path =
+                out.filePath(QString("%1 %2.%3")
+                                 .arg(u.user)
+                                 .arg(r.road)
+                                 .arg(QString(r.road).startsWith("print") ? "pdf" : "csv"));
+            dialogs->fileAnswers.clear();
+            dialogs->fileAnswers.enqueue(path);
+            dialogs->records.clear();
+            r.write(*view, path);
+            EXPECT_EQ(QFileInfo::exists(path), u.allowed) << u.name << ": " << r.road;
+        }
+        if (!u.allowed) {
+            EXPECT_EQ(dialogs->messageTexts(),
+                      QStringList{"Нет права на сохранение отчета в файл!"});
+        }
+        view->OnLogout();
+    }
 }
 
 TEST_F(ReportView, FoldersNestAndSortAndFailuresAreShownAsTheyShould) {

@@ -6,6 +6,7 @@
 #include "base/StatusText.h"
 #include "db/DataMod.h"
 #include "db/ReadQuery.h"
+#include "db/schema/Rights.h"
 #include "params/ui/ParamStock.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportStorage.h"
@@ -99,6 +100,7 @@ bool TReportViewForm::OnLogin() {
     }
     root->setExpanded(true);
     treeRep->sortItems(0, Qt::AscendingOrder);
+    frPreview->setFileWritesAllowed(HasRight(Right::ExportReport));
     return root->childCount() > 0;
 }
 
@@ -110,6 +112,7 @@ void TReportViewForm::OnLogout() {
     treeRep->clear();
     revertingSelection_ = false;
     clearPreview();
+    frPreview->setFileWritesAllowed(false);
 }
 
 int TReportViewForm::selectedReport() const {

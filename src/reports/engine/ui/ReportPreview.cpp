@@ -87,8 +87,13 @@ void ReportPreview::buildToolBar() {
     bar->addWidget(findEdit_);
     bar->addSeparator();
     add(QStyle::SP_DialogYesButton, "Печать", [this] { print(); });
-    add(QStyle::SP_DialogSaveButton, "Сохранить", [this] { save(); });
-    add(QStyle::SP_FileDialogDetailedView, "Экспорт", [this] { exportReport(); });
+    fileActions_ << add(QStyle::SP_DialogSaveButton, "Сохранить", [this] { save(); })
+                 << add(QStyle::SP_FileDialogDetailedView, "Экспорт", [this] { exportReport(); });
+}
+
+void ReportPreview::setFileWritesAllowed(bool allowed) {
+    fileWritesAllowed_ = allowed;
+    updateState();
 }
 
 void ReportPreview::setReport(PreparedReport report) {
@@ -172,11 +177,15 @@ int ReportPreview::print() {
     printer.setDocName(FileNameOfTitle(report_.title));
     if (!printService_->setUp(printer, pageCount(), this))
         return 0;
+    if (!fileWritesAllowed_ && !printer.outputFileName().isEmpty()) {
+        Dialogs::error("Нет права на сохранение отчета в файл!");
+        return 0;
+    }
     return PrintReport(report_, printer);
 }
 
 void ReportPreview::save() {
-    if (isEmpty())
+    if (isEmpty() || !fileWritesAllowed_)
         return;
     const QString path =
         AskSaveFileName(QStringLiteral("Сохранить отчет"), DocumentsPathOfTitle(report_.title),
@@ -186,7 +195,7 @@ void ReportPreview::save() {
 }
 
 void ReportPreview::exportReport() {
-    if (isEmpty())
+    if (isEmpty() || !fileWritesAllowed_)
         return;
     const QString path = AskSaveFileName(QStringLiteral("Экспорт отчета"),
                                          DocumentsPathOfTitle(report_.title), ExportFileFilter());
@@ -209,6 +218,8 @@ void ReportPreview::updateState() {
     const bool shown = !isEmpty();
     for (QAction *a : reportActions_)
         a->setEnabled(shown);
+    for (QAction *a : fileActions_)
+        a->setVisible(fileWritesAllowed_);
     findEdit_->setEnabled(shown);
     {
         const QSignalBlocker block(pageBox_);

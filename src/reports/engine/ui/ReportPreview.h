@@ -55,6 +55,11 @@ class ReportPreview : public QWidget {
     void save();
     void exportReport();
 
+    // Whether the user may put the report into files: saving, exporting and printing to a file.
+    // Without it the toolbar offers neither command and every one of them writes nothing.
+    void setFileWritesAllowed(bool allowed);
+    bool fileWritesAllowed() const { return fileWritesAllowed_; }
+
   signals:
     void pageChanged(int page);
 
@@ -76,6 +81,8 @@ class ReportPreview : public QWidget {
     QLabel *zoomLabel_ = nullptr;
     QLineEdit *findEdit_ = nullptr;
     QList<QAction *> reportActions_; // enabled only while a report is shown
+    QList<QAction *> fileActions_;   // shown only while file writes are allowed
+    bool fileWritesAllowed_ = true;
 };
 
 } // namespace report
