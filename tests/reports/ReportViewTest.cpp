@@ -30,6 +30,7 @@
 #include <QPrinter>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -184,6 +185,45 @@ TEST_F(ReportView, OnlyAUserWithTheExportRightPutsTheReportIntoFiles) {
         }
         view->OnLogout();
     }
+}
+
+// The print box cancelled, counting how often it was asked.
+class CountingPrintService : public report::PrintService {
+  public:
+    explicit CountingPrintService(int &asked) : asked_(asked) {}
+    bool setUp(QPrinter &, int, QWidget *) override {
+        ++asked_;
+        return false;
+    }
+
+  private:
+    int &asked_;
+};
+
+// The keys act wherever the focus is in the mode, sent as real key presses.
+TEST_F(ReportView, KeysRefreshPrintAndFind) {
+    ASSERT_TRUE(view->OnLogin());
+    showView();
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Месячный отчет по продуктам"));
+    ASSERT_FALSE(view->frPreview->isEmpty());
+    int printBoxes = 0;
+    view->frPreview->setPrintService(std::make_unique<CountingPrintService>(printBoxes));
+
+    view->treeRep->setFocus();
+    statuses.clear();
+    QTest::keyClick(view->treeRep, Qt::Key_F5);
+    EXPECT_EQ(statuses, QStringList({"Формирование отчета...", "Ок"}));
+    QTest::keyClick(view->treeRep, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printBoxes, 1);
+    QTest::keyClick(view->treeRep, Qt::Key_F, Qt::ControlModifier);
+    auto *find = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(find);
+    EXPECT_EQ(find->placeholderText(), "Найти");
+    // From the find field on: the print key still prints.
+    QTest::keyClick(find, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printBoxes, 2);
 }
 
 TEST_F(ReportView, FoldersNestAndSortAndFailuresAreShownAsTheyShould) {

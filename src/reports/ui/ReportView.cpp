@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -68,7 +69,23 @@ TReportViewForm::TReportViewForm(QWidget *parent)
                      [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
                          selectionChanged(current, previous);
                      });
+    addKeys();
     setTreeWidth(treeWidth_);
+}
+
+void TReportViewForm::addKeys() {
+    // Anywhere in the mode: the tree, the parameter panel or the preview.
+    const auto key = [this](QKeySequence sequence, auto run) {
+        auto *shortcut = new QShortcut(sequence, pnlModeRep);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, pnlModeRep, run);
+    };
+    key(QKeySequence(Qt::Key_F5), [] { StartRefresh(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintCurrent(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        if (!frPreview->isEmpty())
+            frPreview->focusFind();
+    });
 }
 
 TReportViewForm::~TReportViewForm() = default;

@@ -37,6 +37,7 @@ class TReportViewForm : public ModeView {
     int selectedReport() const;
 
   private:
+    void addKeys();
     void selectionChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void clearPreview();
     void showPreview(bool shown);

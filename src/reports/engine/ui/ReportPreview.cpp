@@ -151,12 +151,27 @@ bool ReportPreview::find(const QString &text) {
                 foundObject_ = i;
                 setCurrentPage(page);
                 updateState();
+                scrollToMark();
                 return true;
             }
     }
     foundPage_ = foundObject_ = -1;
     updateState();
     return false;
+}
+
+void ReportPreview::scrollToMark() {
+    const std::optional<QRect> mark = view_->markArea();
+    if (!mark)
+        return;
+    // The match's start, where reading begins, with a margin that keeps its neighbours in sight.
+    const int margin = 24;
+    scroll_->ensureVisible(mark->left(), mark->center().y(), margin, mark->height() / 2 + margin);
+}
+
+void ReportPreview::focusFind() {
+    findEdit_->setFocus(Qt::ShortcutFocusReason);
+    findEdit_->selectAll();
 }
 
 const PreparedObject *ReportPreview::foundObject() const {

@@ -45,6 +45,8 @@ class ReportPreview : public QWidget {
     // Finds the next text (without regard to case) after the last match, wrapping around; shows
     // its page and marks it. False when the report holds no such text.
     bool find(const QString &text);
+    // Puts the keyboard into the find field with its text selected.
+    void focusFind();
     // The object the last find marked, if any.
     const PreparedObject *foundObject() const;
 
@@ -66,6 +68,7 @@ class ReportPreview : public QWidget {
   private:
     void buildToolBar();
     void updateState();
+    void scrollToMark();
     void saveTo(const QString &path);
 
     PreparedReport report_;
