@@ -28,10 +28,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <functional>
@@ -224,6 +226,50 @@ TEST_F(ReportView, KeysRefreshPrintAndFind) {
     // From the find field on: the print key still prints.
     QTest::keyClick(find, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(printBoxes, 2);
+}
+
+// Folders the user opened stay open when the tree is filled again, at the next login too; a name
+// wider than the tree can be scrolled to and shows whole in its tooltip.
+TEST_F(ReportView, TreeKeepsOpenFoldersAndShowsWholeNames) {
+    const QString longName = "Очень длинное название отчета о работе дозаторов за период";
+    const int idrep = scalarElsewhere("SELECT GEN_ID(GEN_REPORTS_ID, 1) FROM RDB$DATABASE").toInt();
+    executeElsewhere("INSERT INTO REPORTS (IDREP, NAME, DTUPDATE) VALUES "
+                     "(?, ?, CURRENT_TIMESTAMP)",
+                     {idrep, "Длинные\\" + longName});
+    executeElsewhere("INSERT INTO USERREP (IDUSER, IDREP) VALUES (3, ?)", {idrep});
+    loginAs(3, "Технолог");
+    ASSERT_TRUE(view->OnLogin());
+    showView();
+    QTreeWidgetItem *folder = findItem(view->treeRep, "Длинные");
+    ASSERT_TRUE(folder);
+    folder->setExpanded(true);
+
+    const auto expanded = [this](const QString &text) {
+        QTreeWidgetItem *item = findItem(view->treeRep, text);
+        return item && item->isExpanded();
+    };
+    ASSERT_TRUE(view->OnLogin());
+    EXPECT_TRUE(expanded("Длинные"));
+    EXPECT_FALSE(expanded("Демо"));
+    view->OnLogout();
+    ASSERT_TRUE(view->OnLogin());
+    EXPECT_TRUE(expanded("Отчеты"));
+    EXPECT_TRUE(expanded("Длинные"));
+    EXPECT_FALSE(expanded("Демо"));
+
+    view->setTreeWidth(160);
+    QApplication::processEvents();
+    EXPECT_GT(view->treeRep->horizontalScrollBar()->maximum(), 0);
+    const auto toolTipOf = [this](const QString &text) {
+        QTreeWidgetItem *item = findItem(view->treeRep, text);
+        const QPoint at = view->treeRep->visualItemRect(item).topLeft() + QPoint(40, 4);
+        QHelpEvent help(QEvent::ToolTip, at, view->treeRep->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->treeRep->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(toolTipOf("Демо"), ""); // whole in sight
+    EXPECT_EQ(toolTipOf(longName), longName);
+    executeElsewhere("DELETE FROM USERREP WHERE IDREP=?", {idrep});
 }
 
 TEST_F(ReportView, FoldersNestAndSortAndFailuresAreShownAsTheyShould) {

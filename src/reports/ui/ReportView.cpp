@@ -14,6 +14,7 @@
 #include "reports/engine/ui/ReportPreview.h"
 #include "session/Session.h"
 #include "uikit/LongWork.h"
+#include "uikit/NameTree.h"
 #include "uikit/Refresh.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
@@ -39,6 +40,7 @@ TReportViewForm::TReportViewForm(QWidget *parent)
     treeRep->setObjectName(QStringLiteral("treeRep"));
     treeRep->setHeaderHidden(true);
     treeRep->setMinimumWidth(20);
+    ShowWholeNames(treeRep);
 
     auto *right = new QWidget;
     auto *column = new QVBoxLayout(right);
@@ -96,6 +98,7 @@ void TReportViewForm::setTreeWidth(int width) {
 }
 
 bool TReportViewForm::OnLogin() {
+    expandedFolders_.remember(treeRep);
     revertingSelection_ = true;
     treeRep->clear();
     revertingSelection_ = false;
@@ -117,6 +120,7 @@ bool TReportViewForm::OnLogin() {
     }
     root->setExpanded(true);
     treeRep->sortItems(0, Qt::AscendingOrder);
+    expandedFolders_.restore(treeRep);
     frPreview->setFileWritesAllowed(HasRight(Right::ExportReport));
     return root->childCount() > 0;
 }
@@ -125,6 +129,7 @@ void TReportViewForm::OnLogout() {
     SaveParamStates(pnlRepPrm);
     BuildParamPanel(pnlRepPrm, 0, QString());
     pnlRepPrm->hide();
+    expandedFolders_.remember(treeRep);
     revertingSelection_ = true;
     treeRep->clear();
     revertingSelection_ = false;

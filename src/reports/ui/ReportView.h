@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uikit/ModeView.h"
+#include "uikit/NameTree.h"
 
 class QLabel;
 class QSplitter;
@@ -47,5 +48,6 @@ class TReportViewForm : public ModeView {
     QLabel *emptyPicture_;
     int treeWidth_ = 200;
     bool revertingSelection_ = false;
+    ExpandedFolders expandedFolders_;
     int loadedReport_ = 0; // the report the engine holds; 0 after a failed load
 };

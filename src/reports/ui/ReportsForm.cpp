@@ -62,7 +62,10 @@ void TReportsForm::exportAll() {
         Dialogs::error(QStringLiteral("Ошибка запроса свойств отчета!"));
         return;
     }
-    ExportAllReports(reports, QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    int files = 0;
+    ExportAllReports(reports, folder, &files);
+    tellExportAll(folder, files);
 }
 
 void ShowReportsForm(QWidget *parent, const QString &iniPath) {

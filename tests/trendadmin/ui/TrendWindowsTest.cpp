@@ -193,9 +193,12 @@ TEST_F(TrendWindows, ExportAndImportThroughTheEditorsButtonsRememberTheirFolders
     list.btExportAll->click();
     EXPECT_EQ(QDir(dir.filePath("all")).entryList(QDir::Files),
               QStringList({TrendFileName(other.trendId())}));
-    EXPECT_EQ(dialogs->records.last().caption, "Экспорт трендов");
+    ASSERT_GE(dialogs->records.size(), 2);
+    EXPECT_EQ(dialogs->records[dialogs->records.size() - 2].caption, "Экспорт трендов");
     EXPECT_EQ(IniFile(ini).readString("Trends", "ExportAllDir"), dir.filePath("all"));
-    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    // The user learns where the files went and how many there are.
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Экспортировано файлов: 1\nПапка: " +
+                                                   QDir::toNativeSeparators(dir.filePath("all"))});
 }
 
 TEST_F(TrendWindows, DeletingTheLastRowSelectsTheOneAbove) {
