@@ -28,6 +28,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -369,7 +372,11 @@ TEST_F(ReportView, CancellingALongRefreshKeepsThePreviousPreview) {
     };
     const int transactionsBefore = openTransactions();
     rows->edit()->setText("1000");
-    EXPECT_TRUE(refreshCancelledFromTheBox("Формирование отчета..."));
+    // The box counts the rows read while the query runs.
+    const QRegularExpression counted("\nПрочитано строк: ([0-9]+), страниц: [0-9]+$");
+    EXPECT_TRUE(refreshCancelledFromTheBox("Формирование отчета...", [&](const QString &text) {
+        return counted.match(text).captured(1).toLongLong() > 0;
+    })) << boxText.toStdString();
     EXPECT_EQ(statuses.last(), "Формирование отчета отменено");
     EXPECT_EQ(view->frPreview->pageCount(), shownPages);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
@@ -404,6 +411,73 @@ TEST_F(ReportView, PanelPlacesItsParametersAndObeysTheWholePanelTokens) {
     EXPECT_TRUE(panel.isHidden());
     BuildParamPanel(&panel, 0, "EDIT A");
     EXPECT_FALSE(panel.isHidden());
+}
+
+// A click into a date field and digits typed: the part under the click takes them, and the
+// digits run on into the next parts.
+TEST_F(ReportView, DateFieldTakesTypingAtOnce) {
+    QWidget panel;
+    panel.resize(600, 41);
+    BuildParamPanel(&panel, 0, "DATETIME D {LABEL=Дата}{DATE}");
+    auto *param = panel.findChild<TDateTimeWesPrm *>();
+    ASSERT_TRUE(param);
+    param->dateEdit()->setDate(QDate(2025, 2, 1));
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QDateEdit *date = param->dateEdit();
+    const QFontMetrics metrics(date->font());
+    const struct {
+        const char *clickedAfter; // the text left of the click
+        const char *typed;
+        QDate result;
+    } cases[] = {
+        {"", "15032024", QDate(2024, 3, 15)},
+        {"0", "15032024", QDate(2024, 3, 15)}, // inside the day
+        {"01.0", "112007", QDate(2007, 11, 1)},
+        {"01.02.20", "2023", QDate(2023, 2, 1)},
+    };
+    for (const auto &c : cases) {
+        date->setDate(QDate(2025, 2, 1));
+        date->clearFocus();
+        const int x = metrics.horizontalAdvance(c.clickedAfter) + 3;
+        // The text itself is a line edit within the field; that is what the mouse meets.
+        QTest::mouseClick(date->findChild<QLineEdit *>(), Qt::LeftButton, {},
+                          QPoint(x, date->height() / 2));
+        QTest::keyClicks(date, c.typed);
+        EXPECT_EQ(date->date(), c.result) << "after \"" << c.clickedAfter << "\": " << c.typed;
+    }
+    BuildParamPanel(&panel, 0, QString());
+}
+
+// Controls wider than the window: the panel scrolls sideways and cuts none of them.
+TEST_F(ReportView, ParameterPanelScrollsWhenItDoesNotFit) {
+    const QString report = "Демо\\Смены модулей за период";
+    const QVariant list = scalarElsewhere("SELECT PRMLIST FROM REPORTS WHERE NAME=?", {report});
+    const auto restore = qScopeGuard([&] {
+        executeElsewhere("UPDATE REPORTS SET PRMLIST=? WHERE NAME=?", {list, report});
+    });
+    executeElsewhere("UPDATE REPORTS SET PRMLIST=? WHERE NAME=?",
+                     {"EDIT A {LABEL=Первый}{WIDTH=400}\r\nEDIT B {LABEL=Второй}{WIDTH=400}\r\n"
+                      "EDIT C {LABEL=Третий}{WIDTH=400}",
+                      report});
+    ASSERT_TRUE(view->OnLogin());
+    showView();
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Смены модулей за период"));
+    QApplication::processEvents();
+    auto *scroll = host->findChild<QScrollArea *>("pnlRepPrmScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_TRUE(scroll->isVisible());
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(view->pnlRepPrm->width(), 1200);
+    const auto params = view->pnlRepPrm->findChildren<TEditWesPrm *>();
+    ASSERT_EQ(params.size(), 3);
+    EXPECT_EQ(params[2]->geometry(), QRect(800, 0, 400, 41));
+    // The whole panel height stays in sight above the scroll bar.
+    EXPECT_EQ(scroll->viewport()->height(), 41);
+
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Демо"));
+    EXPECT_FALSE(scroll->isVisible());
 }
 
 TEST_F(ReportView, UpdateIndicatorAsksForItsIntervalAndZeroStopsTheTimer) {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 template <class View> class HostedView {
@@ -45,16 +46,20 @@ template <class View> class HostedView {
         view->panel()->show();
     }
 
-    // Refreshes and presses "Отмена" on the progress box as soon as it shows; true when it showed
-    // with `label`.
-    bool refreshCancelledFromTheBox(const QString &label) {
+    // Refreshes and presses "Отмена" on the progress box once it shows and its text satisfies
+    // `until`; true when it showed with `label` as its first line. boxText holds its last text.
+    bool refreshCancelledFromTheBox(
+        const QString &label,
+        const std::function<bool(const QString &)> &until = [](const QString &) { return true; }) {
         bool boxSeen = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *box = qobject_cast<QProgressDialog *>(w); box && box->isVisible()) {
-                    boxSeen = box->labelText() == label;
-                    box->cancel();
+                    boxText = box->labelText();
+                    boxSeen = boxText.section('\n', 0, 0) == label;
+                    if (until(boxText))
+                        box->cancel();
                 }
         });
         poll.start(100);
@@ -66,5 +71,6 @@ template <class View> class HostedView {
     std::unique_ptr<View> view;
     QAction *refresh = nullptr;
     QStringList statuses;
+    QString boxText;
     StatusSink previousSink;
 };

@@ -7,6 +7,7 @@
 #include "db/DataMod.h"
 #include "db/ReadQuery.h"
 #include "db/schema/Rights.h"
+#include "params/ui/ParamPanelScroll.h"
 #include "params/ui/ParamStock.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportStorage.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -49,7 +51,7 @@ TReportViewForm::TReportViewForm(QWidget *parent)
     pnlRepPrm->setObjectName(QStringLiteral("pnlRepPrm"));
     pnlRepPrm->setFixedHeight(41);
     pnlRepPrm->hide();
-    column->addWidget(pnlRepPrm);
+    column->addWidget(ScrollingParamPanel(pnlRepPrm));
 
     emptyPicture_->setObjectName(QStringLiteral("pnlPicture"));
     emptyPicture_->setAlignment(Qt::AlignCenter);
@@ -189,7 +191,10 @@ void TReportViewForm::RefreshData() {
     }
     report::Report &r = frReport();
     LongWork work(QStringLiteral("Формирование отчета..."), pnlModeRep);
-    r.setProgress([&work] { return work.keepGoing(); });
+    r.setProgress([&work](const report::PrepareCounts &done) {
+        return work.keepGoing(
+            QStringLiteral("Прочитано строк: %1, страниц: %2").arg(done.rows).arg(done.pages));
+    });
     const auto detach = qScopeGuard([&r] { r.setProgress({}); });
     try {
         SetStatusText(QStringLiteral("Формирование отчета..."));
