@@ -14,10 +14,13 @@
 #include "reports/ReportVars.h"
 #include "reports/engine/ui/PrintService.h"
 #include "reports/engine/ui/ReportPreview.h"
+#include "reports/ui/ReportPropForm.h"
 #include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
+#include "reports/ui/ReportsForm.h"
 #include "session/Session.h"
 #include "tests/support/PlantStatements.h"
+#include "uikit/TreePath.h"
 
 #include <QAction>
 #include <QApplication>
@@ -273,6 +276,65 @@ TEST_F(ReportView, TreeKeepsOpenFoldersAndShowsWholeNames) {
     EXPECT_EQ(toolTipOf("Демо"), ""); // whole in sight
     EXPECT_EQ(toolTipOf(longName), longName);
     executeElsewhere("DELETE FROM USERREP WHERE IDREP=?", {idrep});
+}
+
+// What the administration windows do reaches the tree at once: a new report shows to the user
+// who made it, a deleted one goes, and the report being looked at stays selected.
+TEST_F(ReportView, TreeFollowsTheAdministrationWindows) {
+    loginAs(3, "Технолог");
+    ASSERT_TRUE(view->OnLogin());
+    showView();
+    QTreeWidgetItem *monthly = findItem(view->treeRep, "Месячный отчет по продуктам");
+    view->treeRep->setCurrentItem(monthly);
+    ASSERT_FALSE(view->frPreview->isEmpty());
+    const int monthlyId = view->selectedReport();
+
+    int created = 0;
+    {
+        TReportPropForm form(0, QString(), {});
+        form.edName->setText("Новые\\Мой отчет");
+        ASSERT_TRUE(form.SaveReportProperties(false));
+        created = form.reportId();
+    }
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty())
+        << dialogs->messageTexts().join('|').toStdString();
+    QTreeWidgetItem *mine = findItem(view->treeRep, "Мой отчет");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->data(0, TreeItemRefRole).toInt(), created);
+    EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM USERREP WHERE IDUSER=3 AND IDREP=?", {created})
+                  .toInt(),
+              1);
+    EXPECT_EQ(view->selectedReport(), monthlyId);
+    EXPECT_FALSE(view->frPreview->isEmpty());
+
+    // A user who is no row of USERS cannot be granted the report: told so, nothing breaks.
+    session().CurrentUserId = 999;
+    {
+        TReportPropForm form(0, QString(), {});
+        form.edName->setText("Новые\\Ничей");
+        ASSERT_TRUE(form.SaveReportProperties(false));
+        executeElsewhere("DELETE FROM REPORTS WHERE IDREP=?", {form.reportId()});
+    }
+    ASSERT_EQ(dialogs->messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs->messageTexts()[0].contains("Пользователи"))
+        << dialogs->messageTexts()[0].toStdString();
+    session().CurrentUserId = 3;
+
+    // Deleting the report on screen clears the preview.
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Мой отчет"));
+    {
+        TReportsForm list{QString()};
+        for (int i = 0; i < list.lvReports->topLevelItemCount(); ++i)
+            if (list.lvReports->topLevelItem(i)->data(0, Qt::UserRole).toInt() == created)
+                list.lvReports->setCurrentItem(list.lvReports->topLevelItem(i));
+        ASSERT_EQ(list.selectedId(), created);
+        dialogs->messageAnswers.enqueue(Dialogs::ResultOk);
+        list.deleteReport();
+    }
+    EXPECT_EQ(findItem(view->treeRep, "Мой отчет"), nullptr);
+    EXPECT_EQ(view->selectedReport(), 0);
+    EXPECT_TRUE(view->frPreview->isEmpty());
+    EXPECT_TRUE(view->pnlRepPrm->isHidden());
 }
 
 TEST_F(ReportView, FoldersNestAndSortAndFailuresAreShownAsTheyShould) {

@@ -10,6 +10,7 @@
 #include "params/ui/ParamPanelScroll.h"
 #include "params/ui/ParamStock.h"
 #include "reports/ReportHost.h"
+#include "reports/ReportListChanged.h"
 #include "reports/ReportStorage.h"
 #include "reports/ReportVariables.h"
 #include "reports/engine/ui/ReportPreview.h"
@@ -28,6 +29,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 TReportViewForm::TReportViewForm(QWidget *parent)
@@ -74,6 +76,7 @@ TReportViewForm::TReportViewForm(QWidget *parent)
                          selectionChanged(current, previous);
                      });
     addKeys();
+    previousListener_ = InstallReportListListener([this] { followReportList(); });
     setTreeWidth(treeWidth_);
 }
 
@@ -92,7 +95,7 @@ void TReportViewForm::addKeys() {
     });
 }
 
-TReportViewForm::~TReportViewForm() = default;
+TReportViewForm::~TReportViewForm() { InstallReportListListener(std::move(previousListener_)); }
 
 void TReportViewForm::setTreeWidth(int width) {
     treeWidth_ = width;
@@ -100,6 +103,33 @@ void TReportViewForm::setTreeWidth(int width) {
 }
 
 bool TReportViewForm::OnLogin() {
+    const bool any = fillTree();
+    frPreview->setFileWritesAllowed(HasRight(Right::ExportReport));
+    return any;
+}
+
+void TReportViewForm::followReportList() {
+    if (treeRep->topLevelItemCount() == 0)
+        return; // nobody logged in
+    const int selected = selectedReport();
+    fillTree();
+    if (selected == 0)
+        return;
+    for (QTreeWidgetItemIterator it(treeRep); *it; ++it)
+        if ((*it)->data(0, TreeItemRefRole).toInt() == selected) {
+            // The same report stays selected with what it shows.
+            revertingSelection_ = true;
+            treeRep->setCurrentItem(*it);
+            revertingSelection_ = false;
+            return;
+        }
+    // Deleted, or taken from the user.
+    clearPreview();
+    pnlRepPrm->hide();
+    loadedReport_ = 0;
+}
+
+bool TReportViewForm::fillTree() {
     expandedFolders_.remember(treeRep);
     revertingSelection_ = true;
     treeRep->clear();
@@ -123,7 +153,6 @@ bool TReportViewForm::OnLogin() {
     root->setExpanded(true);
     treeRep->sortItems(0, Qt::AscendingOrder);
     expandedFolders_.restore(treeRep);
-    frPreview->setFileWritesAllowed(HasRight(Right::ExportReport));
     return root->childCount() > 0;
 }
 
