@@ -3,6 +3,7 @@
 // A mode's view inside a host window, with the main window's refresh action and status bar stood
 // in for; a fixture opens it in SetUp and closes it in TearDown.
 #include "base/StatusText.h"
+#include "uikit/KeyReleaseRouter.h"
 #include "uikit/Refresh.h"
 
 #include <QAction>
@@ -25,6 +26,8 @@ template <class View> class HostedView {
         auto *layout = new QVBoxLayout(host.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view->panel());
+        // Key releases reach the view as the main window hands them over.
+        new KeyReleaseRouter(host.get(), [this](QKeyEvent *event) { view->KeyReleased(event); });
         refresh = new QAction(host.get());
         QObject::connect(refresh, &QAction::triggered, [this] {
             RefreshScope scope;

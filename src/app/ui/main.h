@@ -12,6 +12,7 @@
 #include <optional>
 
 class QActionGroup;
+class KeyReleaseRouter;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -75,7 +76,6 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     static constexpr int ModeCount = 6;
@@ -99,6 +99,7 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     void applyStyle();
 
     std::array<std::unique_ptr<ModeView>, ModeCount> views_;
+    KeyReleaseRouter *keyRouter_ = nullptr; // every key release to the views
     std::array<QAction *, ModeCount> modeActions_{};
     QActionGroup *styleGroup_ = nullptr;
     SessionHooks hooks_;

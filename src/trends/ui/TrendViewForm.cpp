@@ -226,7 +226,8 @@ void TTrendViewForm::ExportCurrent() {
 }
 
 void TTrendViewForm::KeyReleased(QKeyEvent *event) {
-    if (!pnlModeTrd->isVisible())
+    // Digits and P typed into the parameter panel or the tree belong there.
+    if (!pnlModeTrd->isVisible() || !chart->hasFocus())
         return;
     const int key = event->key();
     // The key that types Latin P also types Cyrillic З.

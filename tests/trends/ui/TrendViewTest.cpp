@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -38,7 +39,8 @@ QStringList treeLines(QTreeWidgetItem *item, int depth = 0) {
 }
 
 // Extra trends for the tree and the failures, granted to the operator.
-constexpr int FolderA = 901, FolderB = 902, LeafLikeFolder = 903, Failing = 904, NoAlias = 905;
+constexpr int FolderA = 901, FolderB = 902, LeafLikeFolder = 903, Failing = 904, NoAlias = 905,
+              WithEdit = 907;
 
 class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
   protected:
@@ -54,9 +56,12 @@ class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
             const char *extraDb;
             QString body;
         } trends[] = {
-            {FolderA, "Линии\\Первая", "", QString()}, {FolderB, "Линии\\Вторая", "", QString()},
-            {LeafLikeFolder, "Линии", "", QString()},  {Failing, "Сбой", "", good},
+            {FolderA, "Линии\\Первая", "", QString()},
+            {FolderB, "Линии\\Вторая", "", QString()},
+            {LeafLikeFolder, "Линии", "", QString()},
+            {Failing, "Сбой", "", good},
             {NoAlias, "Чужая база", "NOSUCH", good},
+            {WithEdit, "С полем", "", "[PARAMS]\r\nEDIT N {LABEL=Номер}\r\n" + good},
         };
         for (const auto &t : trends) {
             executeElsewhere(
@@ -71,6 +76,8 @@ class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
         TrendPlantTest::SetUp();
         openView();
         showView();
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     }
     void TearDown() override {
         closeView();
@@ -85,9 +92,10 @@ class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
     TTrdNavigatorWesPrm *navigator() const {
         return view->pnlTrdPrm->findChild<TTrdNavigatorWesPrm *>();
     }
+    // A key pressed and released on the chart, which has the focus.
     void keyUp(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent event(QEvent::KeyRelease, key, modifiers);
-        view->KeyReleased(&event);
+        view->chart->setFocus();
+        QTest::keyClick(view->chart, Qt::Key(key), modifiers);
     }
 };
 
@@ -258,6 +266,26 @@ TEST_F(TrendView, KeysAndTheLegendMenuHideLinesAndShowMarkers) {
     menu->actions()[0]->trigger();
     EXPECT_FALSE(chart->lineVisible(0));
     EXPECT_FALSE(chart->seriesMenu()->actions()[0]->isChecked());
+}
+
+// Digits typed into the parameter panel's field stay there; the same digit on the chart toggles
+// its series.
+TEST_F(TrendView, DigitsTypedIntoAFieldLeaveTheSeriesAlone) {
+    ASSERT_TRUE(view->OnLogin());
+    select("С полем");
+    TrendChart *chart = view->chart;
+    ASSERT_EQ(chart->seriesCount(), 2);
+    auto *edit = view->pnlTrdPrm->findChild<QLineEdit *>();
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, "12");
+    QTest::keyClick(edit, Qt::Key_P);
+    QTest::keyClick(edit, Qt::Key_At, Qt::ShiftModifier);
+    EXPECT_EQ(edit->text(), "12p@");
+    EXPECT_TRUE(chart->lineVisible(0) && chart->lineVisible(1));
+    EXPECT_FALSE(chart->markersVisible(0) || chart->markersVisible(1));
+    keyUp(Qt::Key_2);
+    EXPECT_FALSE(chart->lineVisible(1));
 }
 
 TEST_F(TrendView, ExportWritesPicturesAndPointsAndPrintGoesToThePrinter) {
