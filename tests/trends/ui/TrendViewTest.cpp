@@ -284,7 +284,10 @@ TEST_F(TrendView, DigitsTypedIntoAFieldLeaveTheSeriesAlone) {
     EXPECT_EQ(edit->text(), "12p@");
     EXPECT_TRUE(chart->lineVisible(0) && chart->lineVisible(1));
     EXPECT_FALSE(chart->markersVisible(0) || chart->markersVisible(1));
-    keyUp(Qt::Key_2);
+    // A click on the chart gives it the keys.
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->viewport()->rect().center());
+    EXPECT_TRUE(chart->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
     EXPECT_FALSE(chart->lineVisible(1));
 }
 
