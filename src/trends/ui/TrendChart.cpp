@@ -131,6 +131,9 @@ void TrendChart::configure(const TTrendRec &trend) {
 void TrendChart::replaceAxes(const TTrendRec &trend) {
     QChart *c = chart();
     for (QAbstractAxis *axis : c->axes()) {
+        // The chart drops the drawing of a removed axis only once the event loop runs again;
+        // a load that paints meanwhile would show it over the new axes.
+        axis->hide();
         c->removeAxis(axis);
         delete axis;
     }

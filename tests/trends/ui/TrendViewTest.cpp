@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -289,6 +290,37 @@ TEST_F(TrendView, DigitsTypedIntoAFieldLeaveTheSeriesAlone) {
     EXPECT_TRUE(chart->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
     EXPECT_FALSE(chart->lineVisible(1));
+}
+
+// The texts the chart draws now: titles, axis labels, legend.
+QStringList drawnTexts(TrendChart *chart) {
+    QStringList texts;
+    for (QGraphicsItem *item : chart->scene()->items())
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts;
+}
+
+// The next trend's axes replace the last one's at once, before its data is read and without
+// waiting for the event loop: nothing of the old axes is drawn over the new.
+TEST_F(TrendView, AnotherTrendDrawsOnlyItsOwnAxes) {
+    ASSERT_TRUE(view->OnLogin());
+    select("Производительность линии 1");
+    TTrdNavigatorWesPrm *nav = navigator();
+    nav->button(TTrdNavigatorWesPrm::GoTo)->click();
+    nav->goToDate()->setDate(ArchiveEnd.date());
+    nav->goToTime()->setTime(ArchiveEnd.time());
+    nav->confirmEditor();
+    ASSERT_TRUE(drawnTexts(view->chart).contains("17:50:00"));
+    ASSERT_TRUE(drawnTexts(view->chart).contains("кг/ч"));
+
+    select("Сбой");
+    // As the progress box of a long load lets the window paint; deferred deletes stay waiting.
+    QApplication::processEvents();
+    const QStringList texts = drawnTexts(view->chart);
+    EXPECT_FALSE(texts.contains("17:50:00")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("кг/ч")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("00:00:00")) << texts.join('|').toStdString();
 }
 
 TEST_F(TrendView, ExportWritesPicturesAndPointsAndPrintGoesToThePrinter) {
