@@ -311,16 +311,17 @@ TEST_F(TrendView, AnotherTrendDrawsOnlyItsOwnAxes) {
     nav->goToDate()->setDate(ArchiveEnd.date());
     nav->goToTime()->setTime(ArchiveEnd.time());
     nav->confirmEditor();
-    ASSERT_TRUE(drawnTexts(view->chart).contains("17:50:00"));
+    QApplication::processEvents();
+    ASSERT_TRUE(drawnTexts(view->chart).contains("18:00"));
     ASSERT_TRUE(drawnTexts(view->chart).contains("кг/ч"));
 
     select("Сбой");
     // As the progress box of a long load lets the window paint; deferred deletes stay waiting.
     QApplication::processEvents();
     const QStringList texts = drawnTexts(view->chart);
-    EXPECT_FALSE(texts.contains("17:50:00")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("18:00")) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains("кг/ч")) << texts.join('|').toStdString();
-    EXPECT_TRUE(texts.contains("00:00:00")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("02.03 12:00")) << texts.join('|').toStdString();
 }
 
 TEST_F(TrendView, ExportWritesPicturesAndPointsAndPrintGoesToThePrinter) {
