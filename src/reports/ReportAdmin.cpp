@@ -6,6 +6,7 @@
 #include "db/DataMod.h"
 #include "db/ReadQuery.h"
 #include "db/TransactionScope.h"
+#include "session/Session.h"
 
 #include <algorithm>
 #include <optional>
@@ -44,6 +45,26 @@ void DeleteReport(int idrep) {
     q.prepare(QStringLiteral("DELETE FROM REPORTS WHERE IDREP=%1").arg(idrep));
     q.execute();
     scope.commit();
+}
+
+bool GrantReportToCurrentUser(int idrep) {
+    const int user = session().CurrentUserId;
+    fb::Statement &q = dm().WrQuery;
+    fb::TransactionScope scope(q.transaction());
+    q.prepare(QStringLiteral("INSERT INTO USERREP (IDUSER, IDREP) SELECT U.IDUSER, ? FROM USERS U "
+                             "WHERE U.IDUSER=? AND NOT EXISTS (SELECT 1 FROM USERREP R "
+                             "WHERE R.IDUSER=U.IDUSER AND R.IDREP=?)"));
+    q.setParam(0, idrep);
+    q.setParam(1, user);
+    q.setParam(2, idrep);
+    q.execute();
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM USERREP WHERE IDUSER=? AND IDREP=?"));
+    q.setParam(0, user);
+    q.setParam(1, idrep);
+    q.execute();
+    const bool granted = q.fetch() && q.value(0).toInt() > 0;
+    scope.commit();
+    return granted;
 }
 
 const ReportListRow *FindReportByName(const QList<ReportListRow> &reports, const QString &name) {

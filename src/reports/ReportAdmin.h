@@ -21,6 +21,10 @@ ReportProperties ReadReportPropertiesOf(int idrep);
 
 void DeleteReport(int idrep);
 
+// Lets the logged-in user see a report (a USERREP row) when the user is a row of USERS; false
+// when not (the built-in administrator without a row), and nothing is written then.
+bool GrantReportToCurrentUser(int idrep);
+
 // The first row whose trimmed name equals name trimmed, with case; nullptr when none.
 const ReportListRow *FindReportByName(const QList<ReportListRow> &reports, const QString &name);
 

@@ -76,11 +76,16 @@ bool ExportReport(const ReportProperties &props, const QString &base) {
     }
 }
 
-bool ExportAllReports(const QList<ReportProperties> &reports, const QString &folder) {
-    for (const ReportProperties &r : reports)
-        if (!ExportReport(r, exportBase(folder, r.idrep)))
-            return false;
-    return true;
+bool ExportAllReports(const QList<ReportProperties> &reports, const QString &folder,
+                      int *filesWritten) {
+    int files = 0;
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < reports.size(); ++i)
+        if ((ok = ExportReport(reports[i], exportBase(folder, reports[i].idrep))))
+            files += 3; // .fri, .frf and .fr3
+    if (filesWritten)
+        *filesWritten = files;
+    return ok;
 }
 
 QList<ReportProperties> ReadReportList() {

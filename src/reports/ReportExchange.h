@@ -23,8 +23,10 @@ ReportProperties ReadReportInfoFile(const QString &path);
 bool ExportReport(const ReportProperties &props, const QString &base);
 
 // Exports every report of the list into folder as r<IDREP as ten digits>.fri/.frf/.fr3; stops
-// at the first failure. The current directory is left as it was.
-bool ExportAllReports(const QList<ReportProperties> &reports, const QString &folder);
+// at the first failure. The current directory is left as it was. filesWritten, when given,
+// receives the number of files of the reports exported whole.
+bool ExportAllReports(const QList<ReportProperties> &reports, const QString &folder,
+                      int *filesWritten = nullptr);
 
 // Every report row in name order, for the administration list and the export of all.
 QList<ReportProperties> ReadReportList();

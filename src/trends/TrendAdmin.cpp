@@ -75,7 +75,9 @@ bool ExportTrendDraft(const TrendDraft &draft, const QString &path) {
     }
 }
 
-bool ExportAllTrends(const QList<TrendListRow> &trends, const QString &folder) {
+bool ExportAllTrends(const QList<TrendListRow> &trends, const QString &folder, int *filesWritten) {
+    if (filesWritten)
+        *filesWritten = 0;
     const QString before = QDir::currentPath();
     if (!QDir::setCurrent(folder)) {
         Dialogs::error(QStringLiteral("Ошибка экспорта тренда!"));
@@ -86,6 +88,8 @@ bool ExportAllTrends(const QList<TrendListRow> &trends, const QString &folder) {
         TrendDraft draft;
         ok = LoadTrendDraft(trends[i].id, draft) &&
              ExportTrendDraft(draft, QDir(folder).filePath(TrendFileName(trends[i].id)));
+        if (ok && filesWritten)
+            ++*filesWritten;
     }
     if (!QDir::setCurrent(before))
         LogError(QStringLiteral("Cannot return to the folder %1").arg(before));

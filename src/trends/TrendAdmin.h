@@ -38,8 +38,10 @@ bool ImportTrendDraft(const QString &path, TrendDraft &draft);
 bool ExportTrendDraft(const TrendDraft &draft, const QString &path);
 
 // Every listed trend into folder as t<id as ten digits>.trd; stops at the first failure.
-// The current directory is the same afterwards.
-bool ExportAllTrends(const QList<TrendListRow> &trends, const QString &folder);
+// The current directory is the same afterwards. filesWritten, when given, receives the number
+// of trend files written.
+bool ExportAllTrends(const QList<TrendListRow> &trends, const QString &folder,
+                     int *filesWritten = nullptr);
 
 // Exchanges series index and index + delta completely (SQL included); false when either is
 // outside the list.

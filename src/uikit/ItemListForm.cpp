@@ -5,6 +5,7 @@
 #include "base/Errors.h"
 #include "uikit/FolderSetting.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -100,6 +101,12 @@ void TItemListForm::deleteCurrent(const QString &question,
     const int count = items->topLevelItemCount();
     if (count > 0)
         items->setCurrentItem(items->topLevelItem(std::min(row, count - 1)));
+}
+
+void TItemListForm::tellExportAll(const QString &folder, int files) {
+    Dialogs::info(QStringLiteral("Экспортировано файлов: %1\nПапка: %2")
+                      .arg(files)
+                      .arg(QDir::toNativeSeparators(folder)));
 }
 
 QString TItemListForm::askExportAllPath(const QString &iniPath, const QString &section,

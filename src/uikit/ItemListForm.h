@@ -51,4 +51,6 @@ class TItemListForm : public QDialog {
     // section/ExportAllDir of the settings file; empty when cancelled.
     QString askExportAllPath(const QString &iniPath, const QString &section, const QString &caption,
                              const QString &filter);
+    // Tells the user where an export of all wrote and how many files.
+    static void tellExportAll(const QString &folder, int files);
 };

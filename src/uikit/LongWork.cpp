@@ -14,7 +14,7 @@ LongWork::LongWork(const QString &label, QWidget *parent) : label_(label), paren
 
 LongWork::~LongWork() { delete box_; }
 
-bool LongWork::keepGoing() {
+bool LongWork::keepGoing(const QString &progress) {
     if (cancelled_)
         return false;
     const qint64 now = started_.elapsed();
@@ -32,6 +32,7 @@ bool LongWork::keepGoing() {
         box_->setAutoReset(false);
         box_->show();
     }
+    box_->setLabelText(progress.isEmpty() ? label_ : label_ + QLatin1Char('\n') + progress);
     QApplication::processEvents();
     cancelled_ = box_->wasCanceled();
     return !cancelled_;

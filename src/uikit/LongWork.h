@@ -9,7 +9,8 @@ class QWidget;
 
 // Progress for long work done on the interface thread. The work calls keepGoing() often; after
 // half a second a box with the label and "Отмена" appears, the windows keep painting, and
-// keepGoing() turns false once the user cancels. Work that ends sooner shows nothing.
+// keepGoing() turns false once the user cancels. Work that ends sooner shows nothing. The work
+// may say how far it has come; the box shows that under its label.
 class LongWork {
   public:
     LongWork(const QString &label, QWidget *parent);
@@ -17,7 +18,7 @@ class LongWork {
     LongWork(const LongWork &) = delete;
     LongWork &operator=(const LongWork &) = delete;
 
-    bool keepGoing();
+    bool keepGoing(const QString &progress = QString());
     bool cancelled() const { return cancelled_; }
 
     static constexpr int ShowAfterMs = 500;

@@ -94,12 +94,21 @@ TEST(Prepare, ProgressHookIsAskedWhileLayingOutAndItsNoStopsThePrepare) {
     Report r(groupedReport());
     r.setDataSet("Prod", productRows(400));
     int asked = 0;
-    r.setProgress([&] { return ++asked < 3; });
+    r.setProgress([&](const PrepareCounts &) { return ++asked < 3; });
     EXPECT_THROW(r.prepare(), PrepareCancelled);
     EXPECT_EQ(asked, 3);
-    // A hook that lets it run changes nothing in the result.
-    r.setProgress([] { return true; });
+    // A hook that lets it run changes nothing in the result; it is told the pages as they grow.
+    std::vector<int> pagesSeen;
+    r.setProgress([&](const PrepareCounts &c) {
+        pagesSeen.push_back(c.pages);
+        return true;
+    });
     const PreparedReport withHook = r.prepare();
+    ASSERT_FALSE(pagesSeen.empty());
+    EXPECT_GE(pagesSeen.front(), 1);
+    const int most = *std::max_element(pagesSeen.begin(), pagesSeen.end());
+    EXPECT_GT(most, pagesSeen.front());
+    EXPECT_LE(most, int(withHook.pages.size()));
     r.setProgress({});
     EXPECT_EQ(withHook.pages.size(), r.prepare().pages.size());
 }

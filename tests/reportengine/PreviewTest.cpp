@@ -1,5 +1,6 @@
 #include "reports/engine/PreparedFile.h"
 #include "reports/engine/Report.h"
+#include "reports/engine/ui/PageView.h"
 #include "reports/engine/ui/PrintService.h"
 #include "reports/engine/ui/ReportPreview.h"
 #include "tests/reportengine/ExternalTools.h"
@@ -9,6 +10,7 @@
 #include "base/ScriptedDialogs.h"
 
 #include <QPrinter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,6 +97,25 @@ TEST_F(Preview, NavigatesAndZoomsWithinBounds) {
     preview_.clear();
     EXPECT_TRUE(preview_.isEmpty());
     EXPECT_EQ(preview_.print(), 0);
+}
+
+// At a zoom where a page is taller than the window, each match is scrolled into sight.
+TEST_F(Preview, FindScrollsTheMatchIntoSight) {
+    preview_.setZoom(4.0);
+    auto *scroll = preview_.findChild<QScrollArea *>();
+    auto *page = preview_.findChild<PageView *>();
+    ASSERT_TRUE(scroll && page);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(preview_.find("особая"));
+        const std::optional<QRect> mark = page->markArea();
+        ASSERT_TRUE(mark);
+        const QRect inSight(page->mapFrom(scroll->viewport(), QPoint(0, 0)),
+                            scroll->viewport()->size());
+        // Rows are wider than the window: the start of the text counts.
+        EXPECT_TRUE(inSight.contains(mark->topLeft()) && inSight.contains(mark->bottomLeft()))
+            << preview_.foundObject()->text.toStdString() << " at " << mark->y()
+            << ", in sight from " << inSight.y() << " to " << inSight.bottom();
+    }
 }
 
 TEST_F(Preview, FindMovesToEachMatchInTurnAndWrapsAround) {

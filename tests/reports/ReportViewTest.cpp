@@ -12,20 +12,37 @@
 #include "params/ui/ParamTesting.h"
 #include "params/ui/Params.h"
 #include "reports/ReportVars.h"
+#include "reports/engine/ui/PrintService.h"
 #include "reports/engine/ui/ReportPreview.h"
+#include "reports/ui/ReportPropForm.h"
 #include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
+#include "reports/ui/ReportsForm.h"
+#include "session/Session.h"
 #include "tests/support/PlantStatements.h"
+#include "uikit/TreePath.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -97,6 +114,227 @@ TEST_F(ReportView, OperatorSelectsASampleReportAndSeesItsPages) {
     EXPECT_TRUE(view->pnlRepPrm->isHidden());
     view->OnLogout();
     EXPECT_EQ(view->treeRep->topLevelItemCount(), 0);
+}
+
+// The print box answered with "print to a PDF file".
+class PdfFilePrintService : public report::PrintService {
+  public:
+    explicit PdfFilePrintService(QString path) : path_(std::move(path)) {}
+    bool setUp(QPrinter &printer, int, QWidget *) override {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path_);
+        return true;
+    }
+
+  private:
+    QString path_;
+};
+
+QAction *previewAction(report::ReportPreview *preview, const QString &text) {
+    for (QAction *a : preview->findChild<QToolBar *>()->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// Every road from the preview into a file (its own toolbar, the main window's export, a print
+// into a file) holds to the export right; a user who has it gets the files.
+TEST_F(ReportView, OnlyAUserWithTheExportRightPutsTheReportIntoFiles) {
+    QTemporaryDir out;
+    const struct {
+        const char *road;
+        std::function<void(TReportViewForm &, const QString &)> write;
+    } roads[] = {
+        {"toolbar Сохранить",
+         [](TReportViewForm &v, const QString &) {
+             previewAction(v.frPreview, "Сохранить")->trigger();
+         }},
+        {"toolbar Экспорт",
+         [](TReportViewForm &v, const QString &) {
+             previewAction(v.frPreview, "Экспорт")->trigger();
+         }},
+        {"main window export", [](TReportViewForm &v, const QString &) { v.ExportCurrent(); }},
+        {"print into a file",
+         [](TReportViewForm &v, const QString &path) {
+             v.frPreview->setPrintService(std::make_unique<PdfFilePrintService>(path));
+             v.PrintCurrent();
+         }},
+    };
+    const struct {
+        int user;
+        const char *name;
+        bool allowed;
+    } users[] = {{DemoUser::Operator, "Оператор", false}, {3, "Технолог", true}};
+    for (const auto &u : users) {
+        loginAs(u.user, u.name);
+        LoadUserRights(*data);
+        ASSERT_TRUE(view->OnLogin());
+        showView();
+        view->treeRep->setCurrentItem(findItem(view->treeRep, "Месячный отчет по продуктам"));
+        ASSERT_FALSE(view->frPreview->isEmpty());
+        for (const char *command : {"Сохранить", "Экспорт"})
+            EXPECT_EQ(previewAction(view->frPreview, command)->isVisible(), u.allowed)
+                << u.name << ' ' << command;
+        for (const auto &r : roads) {
+            const QString path =
+                out.filePath(QString("%1 %2.%3")
+                                 .arg(u.user)
+                                 .arg(r.road)
+                                 .arg(QString(r.road).startsWith("print") ? "pdf" : "csv"));
+            dialogs->fileAnswers.clear();
+            dialogs->fileAnswers.enqueue(path);
+            dialogs->records.clear();
+            r.write(*view, path);
+            EXPECT_EQ(QFileInfo::exists(path), u.allowed) << u.name << ": " << r.road;
+        }
+        if (!u.allowed) {
+            EXPECT_EQ(dialogs->messageTexts(),
+                      QStringList{"Нет права на сохранение отчета в файл!"});
+        }
+        view->OnLogout();
+    }
+}
+
+// The print box cancelled, counting how often it was asked.
+class CountingPrintService : public report::PrintService {
+  public:
+    explicit CountingPrintService(int &asked) : asked_(asked) {}
+    bool setUp(QPrinter &, int, QWidget *) override {
+        ++asked_;
+        return false;
+    }
+
+  private:
+    int &asked_;
+};
+
+// The keys act wherever the focus is in the mode, sent as real key presses.
+TEST_F(ReportView, KeysRefreshPrintAndFind) {
+    ASSERT_TRUE(view->OnLogin());
+    showView();
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Месячный отчет по продуктам"));
+    ASSERT_FALSE(view->frPreview->isEmpty());
+    int printBoxes = 0;
+    view->frPreview->setPrintService(std::make_unique<CountingPrintService>(printBoxes));
+
+    view->treeRep->setFocus();
+    statuses.clear();
+    QTest::keyClick(view->treeRep, Qt::Key_F5);
+    EXPECT_EQ(statuses, QStringList({"Формирование отчета...", "Ок"}));
+    QTest::keyClick(view->treeRep, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printBoxes, 1);
+    QTest::keyClick(view->treeRep, Qt::Key_F, Qt::ControlModifier);
+    auto *find = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(find);
+    EXPECT_EQ(find->placeholderText(), "Найти");
+    // From the find field on: the print key still prints.
+    QTest::keyClick(find, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printBoxes, 2);
+}
+
+// Folders the user opened stay open when the tree is filled again, at the next login too; a name
+// wider than the tree can be scrolled to and shows whole in its tooltip.
+TEST_F(ReportView, TreeKeepsOpenFoldersAndShowsWholeNames) {
+    const QString longName = "Очень длинное название отчета о работе дозаторов за период";
+    const int idrep = scalarElsewhere("SELECT GEN_ID(GEN_REPORTS_ID, 1) FROM RDB$DATABASE").toInt();
+    executeElsewhere("INSERT INTO REPORTS (IDREP, NAME, DTUPDATE) VALUES "
+                     "(?, ?, CURRENT_TIMESTAMP)",
+                     {idrep, "Длинные\\" + longName});
+    executeElsewhere("INSERT INTO USERREP (IDUSER, IDREP) VALUES (3, ?)", {idrep});
+    loginAs(3, "Технолог");
+    ASSERT_TRUE(view->OnLogin());
+    showView();
+    QTreeWidgetItem *folder = findItem(view->treeRep, "Длинные");
+    ASSERT_TRUE(folder);
+    folder->setExpanded(true);
+
+    const auto expanded = [this](const QString &text) {
+        QTreeWidgetItem *item = findItem(view->treeRep, text);
+        return item && item->isExpanded();
+    };
+    ASSERT_TRUE(view->OnLogin());
+    EXPECT_TRUE(expanded("Длинные"));
+    EXPECT_FALSE(expanded("Демо"));
+    view->OnLogout();
+    ASSERT_TRUE(view->OnLogin());
+    EXPECT_TRUE(expanded("Отчеты"));
+    EXPECT_TRUE(expanded("Длинные"));
+    EXPECT_FALSE(expanded("Демо"));
+
+    view->setTreeWidth(160);
+    QApplication::processEvents();
+    EXPECT_GT(view->treeRep->horizontalScrollBar()->maximum(), 0);
+    const auto toolTipOf = [this](const QString &text) {
+        QTreeWidgetItem *item = findItem(view->treeRep, text);
+        const QPoint at = view->treeRep->visualItemRect(item).topLeft() + QPoint(40, 4);
+        QHelpEvent help(QEvent::ToolTip, at, view->treeRep->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->treeRep->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(toolTipOf("Демо"), ""); // whole in sight
+    EXPECT_EQ(toolTipOf(longName), longName);
+    executeElsewhere("DELETE FROM USERREP WHERE IDREP=?", {idrep});
+}
+
+// What the administration windows do reaches the tree at once: a new report shows to the user
+// who made it, a deleted one goes, and the report being looked at stays selected.
+TEST_F(ReportView, TreeFollowsTheAdministrationWindows) {
+    loginAs(3, "Технолог");
+    ASSERT_TRUE(view->OnLogin());
+    showView();
+    QTreeWidgetItem *monthly = findItem(view->treeRep, "Месячный отчет по продуктам");
+    view->treeRep->setCurrentItem(monthly);
+    ASSERT_FALSE(view->frPreview->isEmpty());
+    const int monthlyId = view->selectedReport();
+
+    int created = 0;
+    {
+        TReportPropForm form(0, QString(), {});
+        form.edName->setText("Новые\\Мой отчет");
+        ASSERT_TRUE(form.SaveReportProperties(false));
+        created = form.reportId();
+    }
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty())
+        << dialogs->messageTexts().join('|').toStdString();
+    QTreeWidgetItem *mine = findItem(view->treeRep, "Мой отчет");
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->data(0, TreeItemRefRole).toInt(), created);
+    EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM USERREP WHERE IDUSER=3 AND IDREP=?", {created})
+                  .toInt(),
+              1);
+    EXPECT_EQ(view->selectedReport(), monthlyId);
+    EXPECT_FALSE(view->frPreview->isEmpty());
+
+    // A user who is no row of USERS cannot be granted the report: told so, nothing breaks.
+    session().CurrentUserId = 999;
+    {
+        TReportPropForm form(0, QString(), {});
+        form.edName->setText("Новые\\Ничей");
+        ASSERT_TRUE(form.SaveReportProperties(false));
+        executeElsewhere("DELETE FROM REPORTS WHERE IDREP=?", {form.reportId()});
+    }
+    ASSERT_EQ(dialogs->messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs->messageTexts()[0].contains("Пользователи"))
+        << dialogs->messageTexts()[0].toStdString();
+    session().CurrentUserId = 3;
+
+    // Deleting the report on screen clears the preview.
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Мой отчет"));
+    {
+        TReportsForm list{QString()};
+        for (int i = 0; i < list.lvReports->topLevelItemCount(); ++i)
+            if (list.lvReports->topLevelItem(i)->data(0, Qt::UserRole).toInt() == created)
+                list.lvReports->setCurrentItem(list.lvReports->topLevelItem(i));
+        ASSERT_EQ(list.selectedId(), created);
+        dialogs->messageAnswers.enqueue(Dialogs::ResultOk);
+        list.deleteReport();
+    }
+    EXPECT_EQ(findItem(view->treeRep, "Мой отчет"), nullptr);
+    EXPECT_EQ(view->selectedReport(), 0);
+    EXPECT_TRUE(view->frPreview->isEmpty());
+    EXPECT_TRUE(view->pnlRepPrm->isHidden());
 }
 
 TEST_F(ReportView, FoldersNestAndSortAndFailuresAreShownAsTheyShould) {
@@ -196,7 +434,11 @@ TEST_F(ReportView, CancellingALongRefreshKeepsThePreviousPreview) {
     };
     const int transactionsBefore = openTransactions();
     rows->edit()->setText("1000");
-    EXPECT_TRUE(refreshCancelledFromTheBox("Формирование отчета..."));
+    // The box counts the rows read while the query runs.
+    const QRegularExpression counted("\nПрочитано строк: ([0-9]+), страниц: [0-9]+$");
+    EXPECT_TRUE(refreshCancelledFromTheBox("Формирование отчета...", [&](const QString &text) {
+        return counted.match(text).captured(1).toLongLong() > 0;
+    })) << boxText.toStdString();
     EXPECT_EQ(statuses.last(), "Формирование отчета отменено");
     EXPECT_EQ(view->frPreview->pageCount(), shownPages);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
@@ -231,6 +473,73 @@ TEST_F(ReportView, PanelPlacesItsParametersAndObeysTheWholePanelTokens) {
     EXPECT_TRUE(panel.isHidden());
     BuildParamPanel(&panel, 0, "EDIT A");
     EXPECT_FALSE(panel.isHidden());
+}
+
+// A click into a date field and digits typed: the part under the click takes them, and the
+// digits run on into the next parts.
+TEST_F(ReportView, DateFieldTakesTypingAtOnce) {
+    QWidget panel;
+    panel.resize(600, 41);
+    BuildParamPanel(&panel, 0, "DATETIME D {LABEL=Дата}{DATE}");
+    auto *param = panel.findChild<TDateTimeWesPrm *>();
+    ASSERT_TRUE(param);
+    param->dateEdit()->setDate(QDate(2025, 2, 1));
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    QDateEdit *date = param->dateEdit();
+    const QFontMetrics metrics(date->font());
+    const struct {
+        const char *clickedAfter; // the text left of the click
+        const char *typed;
+        QDate result;
+    } cases[] = {
+        {"", "15032024", QDate(2024, 3, 15)},
+        {"0", "15032024", QDate(2024, 3, 15)}, // inside the day
+        {"01.0", "112007", QDate(2007, 11, 1)},
+        {"01.02.20", "2023", QDate(2023, 2, 1)},
+    };
+    for (const auto &c : cases) {
+        date->setDate(QDate(2025, 2, 1));
+        date->clearFocus();
+        const int x = metrics.horizontalAdvance(c.clickedAfter) + 3;
+        // The text itself is a line edit within the field; that is what the mouse meets.
+        QTest::mouseClick(date->findChild<QLineEdit *>(), Qt::LeftButton, {},
+                          QPoint(x, date->height() / 2));
+        QTest::keyClicks(date, c.typed);
+        EXPECT_EQ(date->date(), c.result) << "after \"" << c.clickedAfter << "\": " << c.typed;
+    }
+    BuildParamPanel(&panel, 0, QString());
+}
+
+// Controls wider than the window: the panel scrolls sideways and cuts none of them.
+TEST_F(ReportView, ParameterPanelScrollsWhenItDoesNotFit) {
+    const QString report = "Демо\\Смены модулей за период";
+    const QVariant list = scalarElsewhere("SELECT PRMLIST FROM REPORTS WHERE NAME=?", {report});
+    const auto restore = qScopeGuard([&] {
+        executeElsewhere("UPDATE REPORTS SET PRMLIST=? WHERE NAME=?", {list, report});
+    });
+    executeElsewhere("UPDATE REPORTS SET PRMLIST=? WHERE NAME=?",
+                     {"EDIT A {LABEL=Первый}{WIDTH=400}\r\nEDIT B {LABEL=Второй}{WIDTH=400}\r\n"
+                      "EDIT C {LABEL=Третий}{WIDTH=400}",
+                      report});
+    ASSERT_TRUE(view->OnLogin());
+    showView();
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Смены модулей за период"));
+    QApplication::processEvents();
+    auto *scroll = host->findChild<QScrollArea *>("pnlRepPrmScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_TRUE(scroll->isVisible());
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GE(view->pnlRepPrm->width(), 1200);
+    const auto params = view->pnlRepPrm->findChildren<TEditWesPrm *>();
+    ASSERT_EQ(params.size(), 3);
+    EXPECT_EQ(params[2]->geometry(), QRect(800, 0, 400, 41));
+    // The whole panel height stays in sight above the scroll bar.
+    EXPECT_EQ(scroll->viewport()->height(), 41);
+
+    view->treeRep->setCurrentItem(findItem(view->treeRep, "Демо"));
+    EXPECT_FALSE(scroll->isVisible());
 }
 
 TEST_F(ReportView, UpdateIndicatorAsksForItsIntervalAndZeroStopsTheTimer) {

@@ -19,6 +19,7 @@
 #include "db/DataMod.h"
 #include "session/DbLinkWatch.h"
 #include "session/Session.h"
+#include "uikit/KeyReleaseRouter.h"
 #include "uikit/MainWindow.h"
 #include "uikit/Refresh.h"
 
@@ -117,11 +118,15 @@ TForm1::TForm1(const QStringList &arguments, const ModeViewFactory &createView,
     previousStatusSink_ =
         InstallStatusSink([this](const QString &text) { TForm1::SetStatusText(text); });
     SetRefreshAction(acDataUpdate);
-    qApp->installEventFilter(this);
+    keyRouter_ = new KeyReleaseRouter(this, [this](QKeyEvent *event) {
+        for (const auto &v : views_)
+            v->KeyReleased(event);
+    });
 }
 
 TForm1::~TForm1() {
-    qApp->removeEventFilter(this);
+    delete keyRouter_; // before the views it hands keys to
+
     InstallStatusSink(std::move(previousStatusSink_));
     WriteSettings();
     if (mainForm == this)
@@ -644,16 +649,4 @@ void TForm1::moveEvent(QMoveEvent *event) {
     }
     if (pos() != stored)
         move(stored);
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyRelease) {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        QWidget *focus = QApplication::focusWidget();
-        // Once per key: at its first receiver, before it travels up to the parents.
-        if (widget && widget->window() == this && (focus ? widget == focus : widget == this))
-            for (const auto &v : views_)
-                v->KeyReleased(static_cast<QKeyEvent *>(event));
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

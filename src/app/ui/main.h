@@ -13,6 +13,7 @@
 
 class DbLinkWatch;
 class QActionGroup;
+class KeyReleaseRouter;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -77,7 +78,6 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     static constexpr int ModeCount = 6;
@@ -102,6 +102,7 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     void watchDatabaseLink();
 
     std::array<std::unique_ptr<ModeView>, ModeCount> views_;
+    KeyReleaseRouter *keyRouter_ = nullptr; // every key release to the views
     std::array<QAction *, ModeCount> modeActions_{};
     QActionGroup *styleGroup_ = nullptr;
     SessionHooks hooks_;

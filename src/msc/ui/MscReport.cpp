@@ -4,11 +4,13 @@
 #include "base/ProgramFolder.h"
 #include "base/ShippedFiles.h"
 #include "db/FbStatement.h"
+#include "db/schema/Rights.h"
 #include "msc/DataModMsc.h"
 #include "reports/designer/ReportDesigner.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportFile.h"
 #include "reports/engine/ui/ReportPreview.h"
+#include "session/Session.h"
 
 #include <QDialog>
 #include <QDir>
@@ -46,6 +48,7 @@ void showPreview(QWidget *parent, const QString &title, report::PreparedReport p
     window.setWindowFlag(Qt::WindowMaximizeButtonHint);
     auto *preview = new report::ReportPreview(&window);
     preview->setReport(std::move(prepared));
+    preview->setFileWritesAllowed(HasRight(Right::ExportReport));
     (new QVBoxLayout(&window))->addWidget(preview);
     window.resize(900, 700);
     window.exec();

@@ -1,6 +1,7 @@
 #include "params/ui/ParamControls.h"
 
 #include "base/Dialogs.h"
+#include "params/ui/SectionTyping.h"
 #include "uikit/Refresh.h"
 
 #include <QComboBox>
@@ -90,6 +91,8 @@ void TDateTimeWesPrm::buildControls() {
     time_ = new QTimeEdit(dt.time());
     time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     time_->setVisible(dt.showTime());
+    TypeOverClickedSection(date_);
+    TypeOverClickedSection(time_);
     rowLayout->addWidget(date_);
     rowLayout->addWidget(time_);
     addLabelled(dt.labelTokens().label, row);

@@ -25,6 +25,28 @@ QSize ParamPanelLayout::sizeHint() const {
     return {width, height};
 }
 
+QSize ParamPanelLayout::minimumSize() const {
+    int sideBySide = 0, placed = 0;
+    for (QLayoutItem *item : items_) {
+        auto *p = qobject_cast<TBaseWesPrm *>(item->widget());
+        if (!p || p->isHidden())
+            continue;
+        switch (p->align()) {
+        case GeneralTokens::Left:
+        case GeneralTokens::Right:
+            sideBySide += p->wantedWidth();
+            break;
+        case GeneralTokens::Top:
+        case GeneralTokens::Bottom:
+        case GeneralTokens::Client:
+            break;
+        default:
+            placed = std::max(placed, p->logic().general().x.value_or(0) + p->wantedWidth());
+        }
+    }
+    return {std::max(sideBySide, placed), 0};
+}
+
 // As the original panels align: the top and bottom controls first, then the left and right
 // ones in what remains, then the fill ones; each group in list order.
 void ParamPanelLayout::setGeometry(const QRect &rect) {

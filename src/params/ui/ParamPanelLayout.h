@@ -16,7 +16,8 @@ class ParamPanelLayout : public QLayout {
     QLayoutItem *itemAt(int index) const override { return items_.value(index); }
     QLayoutItem *takeAt(int index) override;
     QSize sizeHint() const override;
-    QSize minimumSize() const override { return {0, 0}; }
+    // As wide as the controls placed side by side or at their X need, so that none is cut.
+    QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 
   private:

@@ -437,11 +437,13 @@ class Preparer {
                 a.aggregator.reset();
     }
 
+    PrepareCounts counts() const { return {rowsRead_, flow_ ? flow_->pageNumber() : 0}; }
+
     void printBand(const Band &band) {
         constexpr int BandsBetweenAsks = 64;
         if (report_.progress() && ++bandsSinceAsk_ >= BandsBetweenAsks) {
             bandsSinceAsk_ = 0;
-            if (!report_.progress()())
+            if (!report_.progress()(counts()))
                 throw PrepareCancelled();
         }
         if (band.startNewPage && band.kind != BandKind::GroupHeader)
@@ -648,14 +650,22 @@ class Preparer {
             throw PrepareError(
                 QStringLiteral("Data source %1: no connection %2").arg(s.name, s.connection));
         try {
+            std::function<bool(qsizetype)> keepGoing;
+            if (report_.progress())
+                keepGoing = [this](qsizetype read) {
+                    PrepareCounts now = counts();
+                    now.rows += read;
+                    return report_.progress()(now);
+                };
             auto fetched = FetchRows(
                 *db, s.sql,
                 [&](const QString &name) {
                     return paramValue(s, name, masterRow ? &master_ : nullptr);
                 },
-                report_.progress());
+                keepGoing);
             if (!fetched)
                 throw PrepareCancelled();
+            rowsRead_ += qint64(fetched->rows.size());
             auto &cached = cache_[key];
             cached = std::make_unique<RowSet>(std::move(*fetched));
             return *cached;
@@ -694,6 +704,7 @@ class Preparer {
     bool usesTotalPages_ = false;
     int totalPages_ = 0;
     int bandsSinceAsk_ = 0;
+    qint64 rowsRead_ = 0;
 
     const ReportPage *page_ = nullptr;
     PageFlow *flow_ = nullptr;

@@ -38,9 +38,15 @@ class PrepareCancelled : public PrepareError {
     PrepareCancelled() : PrepareError(QStringLiteral("Preparing stopped")) {}
 };
 
+// How far a prepare has come: the rows its data sources read and the pages it began.
+struct PrepareCounts {
+    qint64 rows = 0;
+    int pages = 0;
+};
+
 // Called now and then while preparing, between rows read and bands laid out; returning false
 // stops the prepare, which then throws PrepareCancelled.
-using PrepareProgress = std::function<bool()>;
+using PrepareProgress = std::function<bool(const PrepareCounts &)>;
 
 // A report as the program holds it: the definition, the global variables the host sets around
 // it, and what preparing needs from the host.

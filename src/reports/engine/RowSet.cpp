@@ -9,7 +9,7 @@ int RowSet::columnIndex(const QString &name) const { return columns.indexOf(name
 
 std::optional<RowSet> FetchRows(fb::Database &db, const QString &sql,
                                 const std::function<QVariant(const QString &name)> &param,
-                                const std::function<bool()> &keepGoing) {
+                                const std::function<bool(qsizetype rowsRead)> &keepGoing) {
     constexpr size_t RowsBetweenAsks = 256;
     fb::Transaction trn(db, trnparams::readCommitted());
     trn.start();
@@ -23,7 +23,8 @@ std::optional<RowSet> FetchRows(fb::Database &db, const QString &sql,
         set.columns << q.columnName(i).toUpper();
     const int n = q.columnCount();
     while (q.fetch()) {
-        if (keepGoing && set.rows.size() % RowsBetweenAsks == 0 && !keepGoing())
+        if (keepGoing && set.rows.size() % RowsBetweenAsks == 0 &&
+            !keepGoing(qsizetype(set.rows.size())))
             return std::nullopt; // the transaction's destructor rolls it back
         QVariantList row;
         row.reserve(n);

@@ -23,10 +23,10 @@ struct RowSet {
 };
 
 // Runs a select in its own read-committed transaction; params bind ":NAME" parameters by name.
-// keepGoing, when given, is asked between rows; false stops the read, rolls the transaction
-// back and returns nullopt. Throws DbError.
+// keepGoing, when given, is asked between rows with the number read so far; false stops the read,
+// rolls the transaction back and returns nullopt. Throws DbError.
 std::optional<RowSet> FetchRows(fb::Database &db, const QString &sql,
                                 const std::function<QVariant(const QString &name)> &param,
-                                const std::function<bool()> &keepGoing = {});
+                                const std::function<bool(qsizetype rowsRead)> &keepGoing = {});
 
 } // namespace report

@@ -10,6 +10,7 @@
 #include "reports/ReportAdmin.h"
 #include "reports/ReportCache.h"
 #include "reports/ReportHost.h"
+#include "reports/ReportListChanged.h"
 #include "reports/ReportStorage.h"
 #include "reports/designer/ReportDesigner.h"
 #include "reports/engine/ReportFile.h"
@@ -82,6 +83,7 @@ ReportProperties TReportPropForm::properties() const {
 
 bool TReportPropForm::SaveReportProperties(bool byButton) {
     ReportProperties props = properties();
+    const bool isNew = props.idrep == 0;
     const bool saved = StoreReportProperties(props);
     edName->setText(props.name);
     edExtraDb->setText(props.extraDb);
@@ -91,11 +93,26 @@ bool TReportPropForm::SaveReportProperties(bool byButton) {
         return false;
     }
     props_ = props;
+    if (isNew)
+        letCreatorSee(props_.idrep);
+    ReportListChanged();
     if (saved_)
         saved_(props_.idrep);
     if (byButton)
         accept();
     return true;
+}
+
+void TReportPropForm::letCreatorSee(int idrep) {
+    bool granted = false;
+    try {
+        granted = GrantReportToCurrentUser(idrep);
+    } catch (const Error &e) {
+        LogError(e.text());
+    }
+    if (!granted)
+        Dialogs::info(QStringLiteral("Отчет сохранен. В дереве отчетов он появится после того, как "
+                                     "его назначат пользователю в окне \"Пользователи\"."));
 }
 
 void TReportPropForm::DesignReport() {

@@ -41,6 +41,8 @@ class TReportPropForm : public QDialog {
 
   private:
     void showProperties();
+    // A new report reaches its creator's report tree at once, or the creator is told how.
+    void letCreatorSee(int idrep);
     void importClicked();
     void exportClicked();
 

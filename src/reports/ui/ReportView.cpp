@@ -6,13 +6,17 @@
 #include "base/StatusText.h"
 #include "db/DataMod.h"
 #include "db/ReadQuery.h"
+#include "db/schema/Rights.h"
+#include "params/ui/ParamPanelScroll.h"
 #include "params/ui/ParamStock.h"
 #include "reports/ReportHost.h"
+#include "reports/ReportListChanged.h"
 #include "reports/ReportStorage.h"
 #include "reports/ReportVariables.h"
 #include "reports/engine/ui/ReportPreview.h"
 #include "session/Session.h"
 #include "uikit/LongWork.h"
+#include "uikit/NameTree.h"
 #include "uikit/Refresh.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
@@ -20,9 +24,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 TReportViewForm::TReportViewForm(QWidget *parent)
@@ -37,6 +44,7 @@ TReportViewForm::TReportViewForm(QWidget *parent)
     treeRep->setObjectName(QStringLiteral("treeRep"));
     treeRep->setHeaderHidden(true);
     treeRep->setMinimumWidth(20);
+    ShowWholeNames(treeRep);
 
     auto *right = new QWidget;
     auto *column = new QVBoxLayout(right);
@@ -45,7 +53,7 @@ TReportViewForm::TReportViewForm(QWidget *parent)
     pnlRepPrm->setObjectName(QStringLiteral("pnlRepPrm"));
     pnlRepPrm->setFixedHeight(41);
     pnlRepPrm->hide();
-    column->addWidget(pnlRepPrm);
+    column->addWidget(ScrollingParamPanel(pnlRepPrm));
 
     emptyPicture_->setObjectName(QStringLiteral("pnlPicture"));
     emptyPicture_->setAlignment(Qt::AlignCenter);
@@ -67,10 +75,27 @@ TReportViewForm::TReportViewForm(QWidget *parent)
                      [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) {
                          selectionChanged(current, previous);
                      });
+    addKeys();
+    previousListener_ = InstallReportListListener([this] { followReportList(); });
     setTreeWidth(treeWidth_);
 }
 
-TReportViewForm::~TReportViewForm() = default;
+void TReportViewForm::addKeys() {
+    // Anywhere in the mode: the tree, the parameter panel or the preview.
+    const auto key = [this](QKeySequence sequence, auto run) {
+        auto *shortcut = new QShortcut(sequence, pnlModeRep);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, pnlModeRep, run);
+    };
+    key(QKeySequence(Qt::Key_F5), [] { StartRefresh(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintCurrent(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        if (!frPreview->isEmpty())
+            frPreview->focusFind();
+    });
+}
+
+TReportViewForm::~TReportViewForm() { InstallReportListListener(std::move(previousListener_)); }
 
 void TReportViewForm::setTreeWidth(int width) {
     treeWidth_ = width;
@@ -78,6 +103,34 @@ void TReportViewForm::setTreeWidth(int width) {
 }
 
 bool TReportViewForm::OnLogin() {
+    const bool any = fillTree();
+    frPreview->setFileWritesAllowed(HasRight(Right::ExportReport));
+    return any;
+}
+
+void TReportViewForm::followReportList() {
+    if (treeRep->topLevelItemCount() == 0)
+        return; // nobody logged in
+    const int selected = selectedReport();
+    fillTree();
+    if (selected == 0)
+        return;
+    for (QTreeWidgetItemIterator it(treeRep); *it; ++it)
+        if ((*it)->data(0, TreeItemRefRole).toInt() == selected) {
+            // The same report stays selected with what it shows.
+            revertingSelection_ = true;
+            treeRep->setCurrentItem(*it);
+            revertingSelection_ = false;
+            return;
+        }
+    // Deleted, or taken from the user.
+    clearPreview();
+    pnlRepPrm->hide();
+    loadedReport_ = 0;
+}
+
+bool TReportViewForm::fillTree() {
+    expandedFolders_.remember(treeRep);
     revertingSelection_ = true;
     treeRep->clear();
     revertingSelection_ = false;
@@ -99,6 +152,7 @@ bool TReportViewForm::OnLogin() {
     }
     root->setExpanded(true);
     treeRep->sortItems(0, Qt::AscendingOrder);
+    expandedFolders_.restore(treeRep);
     return root->childCount() > 0;
 }
 
@@ -106,10 +160,12 @@ void TReportViewForm::OnLogout() {
     SaveParamStates(pnlRepPrm);
     BuildParamPanel(pnlRepPrm, 0, QString());
     pnlRepPrm->hide();
+    expandedFolders_.remember(treeRep);
     revertingSelection_ = true;
     treeRep->clear();
     revertingSelection_ = false;
     clearPreview();
+    frPreview->setFileWritesAllowed(false);
 }
 
 int TReportViewForm::selectedReport() const {
@@ -164,7 +220,10 @@ void TReportViewForm::RefreshData() {
     }
     report::Report &r = frReport();
     LongWork work(QStringLiteral("Формирование отчета..."), pnlModeRep);
-    r.setProgress([&work] { return work.keepGoing(); });
+    r.setProgress([&work](const report::PrepareCounts &done) {
+        return work.keepGoing(
+            QStringLiteral("Прочитано строк: %1, страниц: %2").arg(done.rows).arg(done.pages));
+    });
     const auto detach = qScopeGuard([&r] { r.setProgress({}); });
     try {
         SetStatusText(QStringLiteral("Формирование отчета..."));

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "uikit/ModeView.h"
+#include "uikit/NameTree.h"
+
+#include <functional>
 
 class QLabel;
 class QSplitter;
@@ -37,6 +40,11 @@ class TReportViewForm : public ModeView {
     int selectedReport() const;
 
   private:
+    void addKeys();
+    // Fills the tree with the user's reports, keeping the open folders; false when none.
+    bool fillTree();
+    // After reports were added, renamed or deleted: the tree again, the selection kept.
+    void followReportList();
     void selectionChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void clearPreview();
     void showPreview(bool shown);
@@ -46,5 +54,7 @@ class TReportViewForm : public ModeView {
     QLabel *emptyPicture_;
     int treeWidth_ = 200;
     bool revertingSelection_ = false;
+    ExpandedFolders expandedFolders_;
+    std::function<void()> previousListener_;
     int loadedReport_ = 0; // the report the engine holds; 0 after a failed load
 };

@@ -4,6 +4,7 @@
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
 #include "reports/ReportAdmin.h"
+#include "reports/ReportListChanged.h"
 #include "reports/ui/ReportPropForm.h"
 
 #include <QFileInfo>
@@ -45,6 +46,7 @@ void TReportsForm::editReport() {
 void TReportsForm::deleteReport() {
     deleteCurrent(QStringLiteral("Удалить отчет?"), DeleteReport,
                   QStringLiteral("Ошибка удаления отчета!"));
+    ReportListChanged();
 }
 
 void TReportsForm::exportAll() {
@@ -62,7 +64,10 @@ void TReportsForm::exportAll() {
         Dialogs::error(QStringLiteral("Ошибка запроса свойств отчета!"));
         return;
     }
-    ExportAllReports(reports, QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    int files = 0;
+    ExportAllReports(reports, folder, &files);
+    tellExportAll(folder, files);
 }
 
 void ShowReportsForm(QWidget *parent, const QString &iniPath) {

@@ -5,6 +5,7 @@
 #include "base/StatusText.h"
 #include "db/DataMod.h"
 #include "params/ParamKinds.h"
+#include "params/ui/SectionTyping.h"
 #include "trends/ui/TrendChart.h"
 #include "uikit/Refresh.h"
 
@@ -126,6 +127,10 @@ void TTrdNavigatorWesPrm::buildControls() {
     goTime_ = new QTimeEdit;
     goTime_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     editor(goToEditor_, {goDate_, goTime_});
+    for (QDateTimeEdit *field :
+         {static_cast<QDateTimeEdit *>(periodTime_), static_cast<QDateTimeEdit *>(goDate_),
+          static_cast<QDateTimeEdit *>(goTime_)})
+        TypeOverClickedSection(field);
     row->addStretch();
     setOnline(nav().online);
     fitWidth();

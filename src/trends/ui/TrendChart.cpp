@@ -5,9 +5,10 @@
 #include "base/WholeFile.h"
 #include "trends/TrendCsv.h"
 #include "trends/TrendPoints.h"
+#include "trends/TrendTimeTicks.h"
 
 #include <QBuffer>
-#include <QDateTimeAxis>
+#include <QCategoryAxis>
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QGraphicsLineItem>
@@ -31,12 +32,13 @@ QColor fromColorRef(TrendColour c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
+// Time axes are category axes over milliseconds since the epoch: their labels sit on round
+// times (RoundTimeTicks), which the date-time axis, dividing its range evenly, cannot do.
 QAbstractAxis *makeAxis(bool isTime, const QString &title) {
     QAbstractAxis *axis;
     if (isTime) {
-        auto *t = new QDateTimeAxis;
-        t->setFormat(QStringLiteral("hh:mm:ss"));
-        t->setTickCount(7);
+        auto *t = new QCategoryAxis;
+        t->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         axis = t;
     } else {
         auto *v = new QValueAxis;
@@ -48,19 +50,18 @@ QAbstractAxis *makeAxis(bool isTime, const QString &title) {
 }
 
 std::pair<double, double> rangeOf(const QAbstractAxis *axis) {
-    if (const auto *t = qobject_cast<const QDateTimeAxis *>(axis))
-        return {double(t->min().toMSecsSinceEpoch()), double(t->max().toMSecsSinceEpoch())};
     const auto *v = static_cast<const QValueAxis *>(axis);
     return {v->min(), v->max()};
 }
 
 void setRangeOf(QAbstractAxis *axis, double lo, double hi) {
-    if (auto *t = qobject_cast<QDateTimeAxis *>(axis)) {
-        t->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::floor(lo))),
-                    QDateTime::fromMSecsSinceEpoch(qint64(std::ceil(hi))));
-        // Times alone while the range lies within a day, the date too beyond it.
-        t->setFormat(hi - lo <= 86400000.0 ? QStringLiteral("hh:mm:ss")
-                                           : QStringLiteral("dd.MM hh:mm"));
+    if (auto *t = qobject_cast<QCategoryAxis *>(axis)) {
+        for (const QString &label : t->categoriesLabels())
+            t->remove(label);
+        t->setRange(lo, hi);
+        t->setStartValue(lo);
+        for (const TimeTick &tick : RoundTimeTicks(lo, hi))
+            t->append(tick.label, tick.msecs);
     } else {
         auto *v = static_cast<QValueAxis *>(axis);
         // Labels at round values inside the exact range: 1, 2 or 5 times a power of ten. The
@@ -131,6 +132,9 @@ void TrendChart::configure(const TTrendRec &trend) {
 void TrendChart::replaceAxes(const TTrendRec &trend) {
     QChart *c = chart();
     for (QAbstractAxis *axis : c->axes()) {
+        // The chart drops the drawing of a removed axis only once the event loop runs again;
+        // a load that paints meanwhile would show it over the new axes.
+        axis->hide();
         c->removeAxis(axis);
         delete axis;
     }
@@ -152,10 +156,7 @@ void TrendChart::replaceAxes(const TTrendRec &trend) {
         if (!settingRange_)
             redraw();
     };
-    if (auto *t = qobject_cast<QDateTimeAxis *>(axisX_))
-        connect(t, &QDateTimeAxis::rangeChanged, this, changed);
-    else
-        connect(static_cast<QValueAxis *>(axisX_), &QValueAxis::rangeChanged, this, changed);
+    connect(static_cast<QValueAxis *>(axisX_), &QValueAxis::rangeChanged, this, changed);
     for (Series &s : series_) {
         s.line->attachAxis(axisX_);
         s.line->attachAxis(axisY_);
@@ -219,7 +220,15 @@ void TrendChart::fitAxes() {
         yr = yr ? std::pair(std::min(yr->first, s.points.yMin), std::max(yr->second, s.points.yMax))
                 : std::pair(s.points.yMin, s.points.yMax);
     }
-    const auto [x0, x1] = ShowAxisRange(stateX_, xr, xIsTime_ ? 60000.0 : 1.0);
+    auto [x0, x1] = ShowAxisRange(stateX_, xr, xIsTime_ ? 60000.0 : 1.0);
+    if (xIsTime_ && xr) {
+        // Room at the ends the data decides, so that the first and last points stand clear.
+        const auto [padded0, padded1] = PaddedTimeRange(x0, x1);
+        if (stateX_.automatic && stateX_.autoMin)
+            x0 = padded0;
+        if (stateX_.automatic && stateX_.autoMax)
+            x1 = padded1;
+    }
     const auto [y0, y1] = ShowAxisRange(stateY_, yr, yIsTime_ ? 60000.0 : 1.0);
     settingRange_ = true;
     setRangeOf(axisX_, x0, x1);

@@ -22,6 +22,18 @@ bool knownFormat(const QString &path) {
            ext == QLatin1String("pdf") || ext == QLatin1String("csv");
 }
 
+void usePeriod(TrendNavigator &navigator,
+               const std::optional<std::pair<QDateTime, QDateTime>> &period) {
+    if (!period) {
+        navigator.online = true;
+        navigator.delta = TrendNavigator::kDefaultDelta;
+        return;
+    }
+    navigator.online = false;
+    navigator.end = period->second;
+    navigator.delta = double(period->first.msecsTo(period->second)) / 86400000.0;
+}
+
 } // namespace
 
 HeadlessTrendResult RunHeadlessTrend(const HeadlessTrendRequest &request) {
@@ -42,6 +54,9 @@ HeadlessTrendResult RunHeadlessTrend(const HeadlessTrendRequest &request) {
     chart.configure(def.trend);
     const bool hasDatabase = PointTrendQuery(run.data(), def.extraDb);
     const ParamSet params = BuildParamSet(id, def.trend.params, CreateTrendParamLogic);
+    for (const auto &p : params)
+        if (auto *navigator = dynamic_cast<TrendNavigatorParam *>(p.get()))
+            usePeriod(navigator->navigator(), request.period);
     ParamValues values = CollectParamValues(params);
     if (const auto undeclared = OverrideParamValues(values, request.params))
         throw Error(QStringLiteral("the trend declares no parameter %1").arg(*undeclared));

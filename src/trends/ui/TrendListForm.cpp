@@ -53,7 +53,10 @@ void TTrendListForm::exportAll() {
     QList<TrendListRow> rows;
     for (const int id : listedIds())
         rows.append({id, {}, {}, {}});
-    ExportAllTrends(rows, QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    int files = 0;
+    ExportAllTrends(rows, folder, &files);
+    tellExportAll(folder, files);
 }
 
 void ShowTrendListForm(QWidget *parent, const QString &iniPath) {

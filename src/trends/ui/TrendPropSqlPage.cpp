@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 TrendPropSqlPage::TrendPropSqlPage(QList<TTrendSeriesRec> &series, QLineEdit *alias,
@@ -23,7 +23,7 @@ TrendPropSqlPage::TrendPropSqlPage(QList<TTrendSeriesRec> &series, QLineEdit *al
       pnTest(new QWidget), btGnrSql(new QPushButton(QStringLiteral("Gnr Sql"))),
       btOpen(new QPushButton(QStringLiteral("Откр"))),
       btTables(new QPushButton(QStringLiteral("Таблицы"))), mmTest(new QPlainTextEdit),
-      grTest(new QTableWidget), series_(series), alias_(alias), paramList_(std::move(paramList)) {
+      grTest(new QTableView), series_(series), alias_(alias), paramList_(std::move(paramList)) {
     edSql->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmTest->setReadOnly(true);
     mmTest->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -65,6 +65,8 @@ TrendPropSqlPage::TrendPropSqlPage(QList<TTrendSeriesRec> &series, QLineEdit *al
     connect(btOpen, &QPushButton::toggled, this, &TrendPropSqlPage::setOpen);
     connect(btTables, &QPushButton::clicked, this, &TrendPropSqlPage::showTables);
 }
+
+TrendPropSqlPage::~TrendPropSqlPage() { setOpen(false); }
 
 void TrendPropSqlPage::refill(int listRow) {
     const int previous = cbSeries->currentIndex();
@@ -109,23 +111,17 @@ void TrendPropSqlPage::showGrid(bool grid) {
 }
 
 void TrendPropSqlPage::setOpen(bool open) {
+    grTest->setModel(nullptr);
+    testRows_.reset(); // closes the query and ends its transaction
     if (!open) {
-        grTest->clear();
-        grTest->setRowCount(0);
-        grTest->setColumnCount(0);
         showGrid(false);
         return;
     }
     try {
         const QString sql = expandedSql();
         alias_->setText(alias_->text().trimmed());
-        const TrendTestRows rows = RunTrendTestQuery(sql, alias_->text());
-        grTest->setColumnCount(int(rows.columns.size()));
-        grTest->setHorizontalHeaderLabels(rows.columns);
-        grTest->setRowCount(int(rows.rows.size()));
-        for (int r = 0; r < rows.rows.size(); ++r)
-            for (int c = 0; c < rows.rows[r].size(); ++c)
-                grTest->setItem(r, c, new QTableWidgetItem(rows.rows[r][c]));
+        testRows_ = std::make_unique<TrendTestRowsModel>(sql, alias_->text());
+        grTest->setModel(testRows_.get());
         mmTest->setPlainText(sql);
         showGrid(true);
     } catch (const Error &e) {

@@ -5,13 +5,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
+class TrendTestRowsModel;
 
 // The trend editor's page "SQL запросы": a series selector, the series' SQL ("SQL текст") and a
 // test of it ("Тест запроса") with the parameter panel of the trend, "Gnr Sql" (the expanded
@@ -24,6 +26,7 @@ class TrendPropSqlPage : public QWidget {
     // editor's alias field; paramList: the editor's current parameter list.
     TrendPropSqlPage(QList<TTrendSeriesRec> &series, QLineEdit *alias,
                      std::function<QString()> paramList, QWidget *parent = nullptr);
+    ~TrendPropSqlPage() override;
 
     // Refills the selector with the series names and selects listRow (or keeps its position),
     // clamped to the list.
@@ -35,7 +38,7 @@ class TrendPropSqlPage : public QWidget {
     QWidget *pnTest;
     QPushButton *btGnrSql, *btOpen, *btTables;
     QPlainTextEdit *mmTest;
-    QTableWidget *grTest;
+    QTableView *grTest;
 
     void generateSql();
     void setOpen(bool open);
@@ -50,4 +53,5 @@ class TrendPropSqlPage : public QWidget {
     QLineEdit *alias_;
     std::function<QString()> paramList_;
     bool filling_ = false;
+    std::unique_ptr<TrendTestRowsModel> testRows_; // while "Откр" is down
 };

@@ -7,6 +7,7 @@
 #include "base/ScopedCurrentFolder.h"
 #include "base/StatusText.h"
 #include "db/DataMod.h"
+#include "params/ui/ParamPanelScroll.h"
 #include "params/ui/ParamStock.h"
 #include "session/Session.h"
 #include "trends/TrendSeriesData.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -50,7 +52,7 @@ TTrendViewForm::TTrendViewForm(QWidget *parent)
     pnlTrdPrm->setObjectName(QStringLiteral("pnlTrdPrm"));
     pnlTrdPrm->setFixedHeight(41);
     pnlTrdPrm->hide();
-    column->addWidget(pnlTrdPrm);
+    column->addWidget(ScrollingParamPanel(pnlTrdPrm));
 
     emptyPicture_->setObjectName(QStringLiteral("pnlPicture"));
     emptyPicture_->setAlignment(Qt::AlignCenter);
@@ -224,7 +226,8 @@ void TTrendViewForm::ExportCurrent() {
 }
 
 void TTrendViewForm::KeyReleased(QKeyEvent *event) {
-    if (!pnlModeTrd->isVisible())
+    // Digits and P typed into the parameter panel or the tree belong there.
+    if (!pnlModeTrd->isVisible() || !chart->hasFocus())
         return;
     const int key = event->key();
     // The key that types Latin P also types Cyrillic З.

@@ -180,7 +180,11 @@ TEST_F(ReportWindows, ExportOfAllNamesFilesLikeTheCacheAndRemembersTheFolder) {
     EXPECT_EQ(QDir(target.filePath("out")).entryList(QDir::Files).size(),
               3 * form.lvReports->topLevelItemCount());
     EXPECT_EQ(IniFile(ini).readString("Reports", "ExportAllDir"), target.filePath("out"));
-    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    // The user learns where the files went and how many there are.
+    EXPECT_EQ(dialogs->messageTexts(),
+              QStringList{QString("Экспортировано файлов: %1\nПапка: %2")
+                              .arg(3 * form.lvReports->topLevelItemCount())
+                              .arg(QDir::toNativeSeparators(target.filePath("out")))});
 
     // The next export of all starts in that folder.
     form.exportAll();

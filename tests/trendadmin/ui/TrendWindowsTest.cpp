@@ -13,15 +13,17 @@
 #include "trends/ui/TrendPropForm.h"
 #include "trends/ui/TrendPropSqlPage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -151,11 +153,13 @@ TEST_F(TrendWindows, TestQueryShowsRowsOrTheServersMessage) {
               "select cast('2025-03-01 10:20:30' as timestamp), 3 from rdb$database ");
     sql->btOpen->click();
     ASSERT_TRUE(sql->btOpen->isChecked());
-    ASSERT_EQ(sql->grTest->rowCount(), 1);
-    EXPECT_EQ(sql->grTest->item(0, 0)->text(), "01.03.2025 10.20.30");
-    EXPECT_EQ(sql->grTest->item(0, 1)->text(), "3");
+    const QAbstractItemModel *rows = sql->grTest->model();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "01.03.2025 10.20.30");
+    EXPECT_EQ(rows->index(0, 1).data().toString(), "3");
     sql->btOpen->click();
-    EXPECT_EQ(sql->grTest->rowCount(), 0);
+    EXPECT_EQ(sql->grTest->model(), nullptr);
 
     sql->edSql->setPlainText("select nothing from nowhere");
     sql->btOpen->click();
@@ -163,6 +167,47 @@ TEST_F(TrendWindows, TestQueryShowsRowsOrTheServersMessage) {
     ASSERT_EQ(dialogs->messageTexts().size(), 1);
     EXPECT_TRUE(dialogs->messageTexts()[0].startsWith("Неправильный запрос!\r\r"));
     EXPECT_GT(dialogs->messageTexts()[0].size(), QString("Неправильный запрос!\r\r").size());
+}
+
+// "Откр" on a query of a million rows: the grid holds what it shows and reads on as it scrolls;
+// the query stays open while the button is down and its transaction ends when it is released.
+TEST_F(TrendWindows, TestQueryOfAMillionRowsReadsAsTheGridScrolls) {
+    const auto openTransactions = [] {
+        return scalarElsewhere("SELECT COUNT(*) FROM MON$TRANSACTIONS "
+                               "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION")
+            .toInt();
+    };
+    TTrendPropForm editor(-1, {}, {});
+    editor.resize(800, 600);
+    editor.show();
+    editor.tabs->setCurrentIndex(3);
+    TrendPropSqlPage *sql = editor.sqlPage;
+    sql->tabs->setCurrentIndex(1);
+    sql->edSql->setPlainText("with recursive n (i) as (select 1 from rdb$database union all "
+                             "select i + 1 from n where i < 1000) "
+                             "select a.i * 1000 + b.i - 1000 from n a cross join n b");
+    const int before = openTransactions();
+    sql->btOpen->click();
+    ASSERT_TRUE(sql->btOpen->isChecked());
+    const QAbstractItemModel *rows = sql->grTest->model();
+    ASSERT_TRUE(rows);
+    QApplication::processEvents();
+    const int first = rows->rowCount();
+    EXPECT_GE(first, 20); // a screenful at once
+    EXPECT_LE(first, 2000);
+    EXPECT_EQ(rows->index(0, 0).data().toString(), "1");
+    EXPECT_EQ(openTransactions(), before + 1);
+
+    QScrollBar *bar = sql->grTest->verticalScrollBar();
+    for (int page = 0; page < 3; ++page)
+        bar->setValue(bar->maximum());
+    EXPECT_GT(rows->rowCount(), first);
+    EXPECT_LE(rows->rowCount(), first + 3 * 2000);
+    const int last = rows->rowCount() - 1;
+    EXPECT_EQ(rows->index(last, 0).data().toString(), QString::number(last + 1));
+
+    sql->btOpen->click();
+    EXPECT_EQ(openTransactions(), before);
 }
 
 TEST_F(TrendWindows, ExportAndImportThroughTheEditorsButtonsRememberTheirFolders) {
@@ -193,9 +238,12 @@ TEST_F(TrendWindows, ExportAndImportThroughTheEditorsButtonsRememberTheirFolders
     list.btExportAll->click();
     EXPECT_EQ(QDir(dir.filePath("all")).entryList(QDir::Files),
               QStringList({TrendFileName(other.trendId())}));
-    EXPECT_EQ(dialogs->records.last().caption, "Экспорт трендов");
+    ASSERT_GE(dialogs->records.size(), 2);
+    EXPECT_EQ(dialogs->records[dialogs->records.size() - 2].caption, "Экспорт трендов");
     EXPECT_EQ(IniFile(ini).readString("Trends", "ExportAllDir"), dir.filePath("all"));
-    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    // The user learns where the files went and how many there are.
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Экспортировано файлов: 1\nПапка: " +
+                                                   QDir::toNativeSeparators(dir.filePath("all"))});
 }
 
 TEST_F(TrendWindows, DeletingTheLastRowSelectsTheOneAbove) {

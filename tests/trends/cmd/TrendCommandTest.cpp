@@ -1,6 +1,10 @@
 // gravoltctl trend against the demo plant, run as a separate process.
 #include "tests/trends/TrendPlant.h"
 
+#include "base/IniFile.h"
+#include "params/ParamStateFile.h"
+#include "trends/TrendNavigator.h"
+
 #include <QFile>
 #include <QProcess>
 
@@ -51,6 +55,39 @@ TEST_F(TrendCommand, DrawsPicturesAndWritesPoints) {
     EXPECT_TRUE(csv.readLine().startsWith("Дозатор компонентов;02.03.2025 17:50:00;"));
 }
 
+// The window saved the last period it showed; the command draws the period it is given, or
+// the last six hours up to now, and never the window's.
+TEST_F(TrendCommand, ThePeriodIsTheCommandsOwnNotTheWindowsLast) {
+    const QString id = QString::number(trendId("Демо\\Производительность линии 1"));
+    TrendNavigator windowShowed;
+    windowShowed.end = QDateTime(QDate(2025, 3, 2), QTime(23, 50));
+    IniFile state(ParamStateFileName(id.toInt()));
+    windowShowed.writeState(state, "DT");
+
+    const QString csv = programFile("own.csv"), svg = programFile("own.svg");
+    Outcome r = gravoltctl({"--id", id, "--out", csv});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, csv + ": 2 series, 0 point(s)\n"); // the demo archive ends in March 2025
+
+    windowShowed.end = QDateTime(QDate(2025, 2, 20), QTime(12, 0));
+    windowShowed.writeState(state, "DT");
+    for (const QString &out : {csv, svg}) {
+        r = gravoltctl({"--id", id, "--from", "2025.03.02 17:50:00", "--to", "2025.03.02 23:50",
+                        "--out", out});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, out + ": 2 series, 74 point(s)\n");
+    }
+    QFile points(csv);
+    ASSERT_TRUE(points.open(QIODevice::ReadOnly));
+    points.readLine();
+    EXPECT_TRUE(points.readLine().startsWith("Дозатор компонентов;02.03.2025 17:50:00;"));
+    // The picture's footer names that period too.
+    QFile picture(svg);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QString drawn = QString::fromUtf8(picture.readAll());
+    EXPECT_TRUE(drawn.contains("с  02.03.2025  17:50:00     по  02.03.2025  23:50:00"));
+}
+
 TEST_F(TrendCommand, AFailingSeriesIsLoggedAndTheOthersDrawn) {
     const qint32 id = trendId("Демо\\Выработка модуля по часам");
     const int before = seriesErrorLines();
@@ -79,6 +116,15 @@ TEST_F(TrendCommand, ErrorsExitWithAClearMessage) {
         {{"--id", "1", "--name", "a", "--out", "x.png"}, 2, "need --db"},
         {{"--id", "zero", "--out", "x.png"}, 2, "--id needs a positive number"},
         {{"--id", "1", "--param", "novalue", "--out", "x.png"}, 2, "--param needs NAME=VALUE"},
+        {{"--id", "1", "--from", "2025.03.02", "--out", "x.png"},
+         2,
+         "the period needs --from and --to"},
+        {{"--id", "1", "--from", "2025.03.02", "--to", "2025.03.01", "--out", "x.png"},
+         2,
+         "the period needs --from and --to, the one before the other"},
+        {{"--id", "1", "--from", "вчера", "--to", "2025.03.01", "--out", "x.png"},
+         2,
+         "--from needs a time as yyyy.mm.dd hh:nn:ss"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);

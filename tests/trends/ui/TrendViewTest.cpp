@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -38,7 +40,8 @@ QStringList treeLines(QTreeWidgetItem *item, int depth = 0) {
 }
 
 // Extra trends for the tree and the failures, granted to the operator.
-constexpr int FolderA = 901, FolderB = 902, LeafLikeFolder = 903, Failing = 904, NoAlias = 905;
+constexpr int FolderA = 901, FolderB = 902, LeafLikeFolder = 903, Failing = 904, NoAlias = 905,
+              WithEdit = 907;
 
 class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
   protected:
@@ -54,9 +57,12 @@ class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
             const char *extraDb;
             QString body;
         } trends[] = {
-            {FolderA, "Линии\\Первая", "", QString()}, {FolderB, "Линии\\Вторая", "", QString()},
-            {LeafLikeFolder, "Линии", "", QString()},  {Failing, "Сбой", "", good},
+            {FolderA, "Линии\\Первая", "", QString()},
+            {FolderB, "Линии\\Вторая", "", QString()},
+            {LeafLikeFolder, "Линии", "", QString()},
+            {Failing, "Сбой", "", good},
             {NoAlias, "Чужая база", "NOSUCH", good},
+            {WithEdit, "С полем", "", "[PARAMS]\r\nEDIT N {LABEL=Номер}\r\n" + good},
         };
         for (const auto &t : trends) {
             executeElsewhere(
@@ -71,6 +77,8 @@ class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
         TrendPlantTest::SetUp();
         openView();
         showView();
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     }
     void TearDown() override {
         closeView();
@@ -85,9 +93,10 @@ class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
     TTrdNavigatorWesPrm *navigator() const {
         return view->pnlTrdPrm->findChild<TTrdNavigatorWesPrm *>();
     }
+    // A key pressed and released on the chart, which has the focus.
     void keyUp(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent event(QEvent::KeyRelease, key, modifiers);
-        view->KeyReleased(&event);
+        view->chart->setFocus();
+        QTest::keyClick(view->chart, Qt::Key(key), modifiers);
     }
 };
 
@@ -258,6 +267,61 @@ TEST_F(TrendView, KeysAndTheLegendMenuHideLinesAndShowMarkers) {
     menu->actions()[0]->trigger();
     EXPECT_FALSE(chart->lineVisible(0));
     EXPECT_FALSE(chart->seriesMenu()->actions()[0]->isChecked());
+}
+
+// Digits typed into the parameter panel's field stay there; the same digit on the chart toggles
+// its series.
+TEST_F(TrendView, DigitsTypedIntoAFieldLeaveTheSeriesAlone) {
+    ASSERT_TRUE(view->OnLogin());
+    select("С полем");
+    TrendChart *chart = view->chart;
+    ASSERT_EQ(chart->seriesCount(), 2);
+    auto *edit = view->pnlTrdPrm->findChild<QLineEdit *>();
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    QTest::keyClicks(edit, "12");
+    QTest::keyClick(edit, Qt::Key_P);
+    QTest::keyClick(edit, Qt::Key_At, Qt::ShiftModifier);
+    EXPECT_EQ(edit->text(), "12p@");
+    EXPECT_TRUE(chart->lineVisible(0) && chart->lineVisible(1));
+    EXPECT_FALSE(chart->markersVisible(0) || chart->markersVisible(1));
+    // A click on the chart gives it the keys.
+    QTest::mouseClick(chart->viewport(), Qt::LeftButton, {}, chart->viewport()->rect().center());
+    EXPECT_TRUE(chart->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    EXPECT_FALSE(chart->lineVisible(1));
+}
+
+// The texts the chart draws now: titles, axis labels, legend.
+QStringList drawnTexts(TrendChart *chart) {
+    QStringList texts;
+    for (QGraphicsItem *item : chart->scene()->items())
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts;
+}
+
+// The next trend's axes replace the last one's at once, before its data is read and without
+// waiting for the event loop: nothing of the old axes is drawn over the new.
+TEST_F(TrendView, AnotherTrendDrawsOnlyItsOwnAxes) {
+    ASSERT_TRUE(view->OnLogin());
+    select("Производительность линии 1");
+    TTrdNavigatorWesPrm *nav = navigator();
+    nav->button(TTrdNavigatorWesPrm::GoTo)->click();
+    nav->goToDate()->setDate(ArchiveEnd.date());
+    nav->goToTime()->setTime(ArchiveEnd.time());
+    nav->confirmEditor();
+    QApplication::processEvents();
+    ASSERT_TRUE(drawnTexts(view->chart).contains("18:00"));
+    ASSERT_TRUE(drawnTexts(view->chart).contains("кг/ч"));
+
+    select("Сбой");
+    // As the progress box of a long load lets the window paint; deferred deletes stay waiting.
+    QApplication::processEvents();
+    const QStringList texts = drawnTexts(view->chart);
+    EXPECT_FALSE(texts.contains("18:00")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("кг/ч")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("02.03 12:00")) << texts.join('|').toStdString();
 }
 
 TEST_F(TrendView, ExportWritesPicturesAndPointsAndPrintGoesToThePrinter) {

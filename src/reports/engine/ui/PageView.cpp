@@ -28,6 +28,18 @@ QSize PageView::sizeHint() const {
     return (mm * pixelsPerMm()).toSize() + QSize(2 * Border, 2 * Border);
 }
 
+QPointF PageView::paperOrigin() const {
+    const double paperWidth = report_->pages[size_t(page_)].size.width() * pixelsPerMm();
+    return QPointF((width() - paperWidth) / 2, Border);
+}
+
+std::optional<QRect> PageView::markArea() const {
+    if (!mark_ || !report_ || report_->pages.empty())
+        return std::nullopt;
+    const double scale = pixelsPerMm();
+    return QRectF(paperOrigin() + mark_->topLeft() * scale, mark_->size() * scale).toAlignedRect();
+}
+
 void PageView::paintEvent(QPaintEvent *event) {
     QPainter p(this);
     p.fillRect(event->rect(), palette().color(QPalette::Dark));
@@ -35,14 +47,14 @@ void PageView::paintEvent(QPaintEvent *event) {
         return;
     const double scale = pixelsPerMm();
     const QSizeF paper = report_->pages[size_t(page_)].size * scale;
-    const QPointF origin((width() - paper.width()) / 2, Border);
+    const QPointF origin = paperOrigin();
     p.fillRect(QRectF(origin + QPointF(4, 4), paper), QColor(0, 0, 0, 90));
     p.fillRect(QRectF(origin, paper), Qt::white);
     painter_->paint(p, page_, scale, origin);
     if (mark_) {
         p.setPen(QPen(QColor(230, 120, 0), 2));
         p.setBrush(QColor(255, 200, 0, 60));
-        p.drawRect(QRectF(origin + mark_->topLeft() * scale, mark_->size() * scale));
+        p.drawRect(*markArea());
     }
 }
 

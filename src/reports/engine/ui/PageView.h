@@ -22,6 +22,8 @@ class PageView : public QWidget {
         update();
     }
     double pixelsPerMm() const;
+    // The marked rectangle in this widget's pixels; nullopt when nothing is marked.
+    std::optional<QRect> markArea() const;
     QSize sizeHint() const override;
 
   protected:
@@ -29,6 +31,7 @@ class PageView : public QWidget {
 
   private:
     static constexpr int Border = 12;
+    QPointF paperOrigin() const;
     const PreparedReport *report_ = nullptr;
     std::unique_ptr<PagePainter> painter_;
     int page_ = 0;

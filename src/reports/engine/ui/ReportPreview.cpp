@@ -87,8 +87,13 @@ void ReportPreview::buildToolBar() {
     bar->addWidget(findEdit_);
     bar->addSeparator();
     add(QStyle::SP_DialogYesButton, "Печать", [this] { print(); });
-    add(QStyle::SP_DialogSaveButton, "Сохранить", [this] { save(); });
-    add(QStyle::SP_FileDialogDetailedView, "Экспорт", [this] { exportReport(); });
+    fileActions_ << add(QStyle::SP_DialogSaveButton, "Сохранить", [this] { save(); })
+                 << add(QStyle::SP_FileDialogDetailedView, "Экспорт", [this] { exportReport(); });
+}
+
+void ReportPreview::setFileWritesAllowed(bool allowed) {
+    fileWritesAllowed_ = allowed;
+    updateState();
 }
 
 void ReportPreview::setReport(PreparedReport report) {
@@ -146,12 +151,27 @@ bool ReportPreview::find(const QString &text) {
                 foundObject_ = i;
                 setCurrentPage(page);
                 updateState();
+                scrollToMark();
                 return true;
             }
     }
     foundPage_ = foundObject_ = -1;
     updateState();
     return false;
+}
+
+void ReportPreview::scrollToMark() {
+    const std::optional<QRect> mark = view_->markArea();
+    if (!mark)
+        return;
+    // The match's start, where reading begins, with a margin that keeps its neighbours in sight.
+    const int margin = 24;
+    scroll_->ensureVisible(mark->left(), mark->center().y(), margin, mark->height() / 2 + margin);
+}
+
+void ReportPreview::focusFind() {
+    findEdit_->setFocus(Qt::ShortcutFocusReason);
+    findEdit_->selectAll();
 }
 
 const PreparedObject *ReportPreview::foundObject() const {
@@ -172,11 +192,15 @@ int ReportPreview::print() {
     printer.setDocName(FileNameOfTitle(report_.title));
     if (!printService_->setUp(printer, pageCount(), this))
         return 0;
+    if (!fileWritesAllowed_ && !printer.outputFileName().isEmpty()) {
+        Dialogs::error("Нет права на сохранение отчета в файл!");
+        return 0;
+    }
     return PrintReport(report_, printer);
 }
 
 void ReportPreview::save() {
-    if (isEmpty())
+    if (isEmpty() || !fileWritesAllowed_)
         return;
     const QString path =
         AskSaveFileName(QStringLiteral("Сохранить отчет"), DocumentsPathOfTitle(report_.title),
@@ -186,7 +210,7 @@ void ReportPreview::save() {
 }
 
 void ReportPreview::exportReport() {
-    if (isEmpty())
+    if (isEmpty() || !fileWritesAllowed_)
         return;
     const QString path = AskSaveFileName(QStringLiteral("Экспорт отчета"),
                                          DocumentsPathOfTitle(report_.title), ExportFileFilter());
@@ -209,6 +233,8 @@ void ReportPreview::updateState() {
     const bool shown = !isEmpty();
     for (QAction *a : reportActions_)
         a->setEnabled(shown);
+    for (QAction *a : fileActions_)
+        a->setVisible(fileWritesAllowed_);
     findEdit_->setEnabled(shown);
     {
         const QSignalBlocker block(pageBox_);

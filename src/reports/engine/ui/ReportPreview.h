@@ -45,6 +45,8 @@ class ReportPreview : public QWidget {
     // Finds the next text (without regard to case) after the last match, wrapping around; shows
     // its page and marks it. False when the report holds no such text.
     bool find(const QString &text);
+    // Puts the keyboard into the find field with its text selected.
+    void focusFind();
     // The object the last find marked, if any.
     const PreparedObject *foundObject() const;
 
@@ -55,12 +57,18 @@ class ReportPreview : public QWidget {
     void save();
     void exportReport();
 
+    // Whether the user may put the report into files: saving, exporting and printing to a file.
+    // Without it the toolbar offers neither command and every one of them writes nothing.
+    void setFileWritesAllowed(bool allowed);
+    bool fileWritesAllowed() const { return fileWritesAllowed_; }
+
   signals:
     void pageChanged(int page);
 
   private:
     void buildToolBar();
     void updateState();
+    void scrollToMark();
     void saveTo(const QString &path);
 
     PreparedReport report_;
@@ -76,6 +84,8 @@ class ReportPreview : public QWidget {
     QLabel *zoomLabel_ = nullptr;
     QLineEdit *findEdit_ = nullptr;
     QList<QAction *> reportActions_; // enabled only while a report is shown
+    QList<QAction *> fileActions_;   // shown only while file writes are allowed
+    bool fileWritesAllowed_ = true;
 };
 
 } // namespace report
