@@ -16,7 +16,7 @@ std::atomic<DbLinkWatch *> theWatch{nullptr};
 
 } // namespace
 
-DbLinkWatch::DbLinkWatch(Tdm &dm, QObject *parent) : QObject(parent), dm_(dm) {
+DbLinkWatch::DbLinkWatch(QObject *parent) : QObject(parent) {
     wait_.setSingleShot(true);
     connect(&wait_, &QTimer::timeout, this, &DbLinkWatch::attempt);
     theWatch = this;
@@ -40,25 +40,25 @@ DbLinkWatch::~DbLinkWatch() {
 
 QList<int> DbLinkWatch::retryPauses() { return {1, 2, 4, 8, 15, 30}; }
 
-void DbLinkWatch::start() {
-    active_ = true;
+void DbLinkWatch::start(Tdm &dm) {
+    dm_ = &dm;
     lost_ = false;
 }
 
 void DbLinkWatch::stop() {
-    active_ = false;
+    dm_ = nullptr;
     lost_ = false;
     wait_.stop();
 }
 
 bool DbLinkWatch::ensureAlive() {
-    if (!active_)
+    if (!dm_)
         return true;
     // Auto-updates come here too: attempts keep to their pauses rather than to the updates.
     if (lost_)
         return false;
     try {
-        dm_.pFIBDb.ping();
+        dm_->pFIBDb.ping();
         return true;
     } catch (const fb::DbError &e) {
         if (!e.connectionLost())
@@ -69,12 +69,12 @@ bool DbLinkWatch::ensureAlive() {
 }
 
 void DbLinkWatch::noteLoss(const QString &cause) {
-    if (!active_ || lost_)
+    if (!dm_ || lost_)
         return;
     // Another attachment (an extra database) or an echo of the last outage: the plant database
     // decides.
     try {
-        dm_.pFIBDb.ping();
+        dm_->pFIBDb.ping();
         return;
     } catch (const Error &) {
     }
@@ -95,13 +95,13 @@ void DbLinkWatch::scheduleAttempt() {
 }
 
 void DbLinkWatch::attempt() {
-    if (!active_ || !lost_ || probe_)
+    if (!dm_ || !lost_ || probe_)
         return;
     emit retrying(0);
     // A server that is down can keep a connect waiting for long: the window must not wait with
     // it, so a throwaway attachment finds out first.
     auto reached = std::make_shared<bool>(false);
-    probe_ = QThread::create([params = dm_.pFIBDb.params(), reached] {
+    probe_ = QThread::create([params = dm_->pFIBDb.params(), reached] {
         try {
             fb::Database probe;
             probe.attach(params);
@@ -119,11 +119,11 @@ void DbLinkWatch::attempt() {
 }
 
 void DbLinkWatch::probed(bool reached) {
-    if (!active_ || !lost_)
+    if (!dm_ || !lost_)
         return;
     if (reached) {
         try {
-            dm_.reattach();
+            dm_->reattach();
             lost_ = false;
             LogError(QStringLiteral("Связь с базой данных восстановлена"));
             emit restored();

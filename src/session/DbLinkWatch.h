@@ -18,11 +18,11 @@ class DbLinkWatch : public QObject {
     Q_OBJECT
   public:
     // One watch per process: it receives the database layer's loss reports.
-    explicit DbLinkWatch(Tdm &dm, QObject *parent = nullptr);
+    explicit DbLinkWatch(QObject *parent = nullptr);
     ~DbLinkWatch() override;
 
-    // Listening belongs to a logged-in session; stop() forgets an outage in progress.
-    void start();
+    // Listening belongs to a logged-in session on dm; stop() forgets an outage in progress.
+    void start(Tdm &dm);
     void stop();
     bool isLost() const { return lost_; }
 
@@ -47,8 +47,7 @@ class DbLinkWatch : public QObject {
     void attempt();
     void probed(bool reached);
 
-    Tdm &dm_;
-    bool active_ = false;
+    Tdm *dm_ = nullptr; // while started
     bool lost_ = false;
     int attempts_ = 0;
     QTimer wait_;

@@ -65,7 +65,7 @@ class DbOutage : public testing::Test {
             GTEST_SKIP() << "no Firebird server of the test's own could be started";
         ASSERT_TRUE(server->resume());
         dm.connect(params);
-        watch.start();
+        watch.start(dm);
     }
 
     qlonglong rows() {
@@ -82,7 +82,7 @@ class DbOutage : public testing::Test {
     static inline PrivateFbServer *server = nullptr;
     static inline fb::ConnectParams params;
     Tdm dm;
-    DbLinkWatch watch{dm};
+    DbLinkWatch watch;
     QSignalSpy lost{&watch, &DbLinkWatch::lost};
     QSignalSpy retrying{&watch, &DbLinkWatch::retrying};
     QSignalSpy restored{&watch, &DbLinkWatch::restored};

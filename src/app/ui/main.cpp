@@ -376,7 +376,7 @@ void TForm1::createModeViews(const ModeViewFactory &createView) {
 }
 
 void TForm1::watchDatabaseLink() {
-    linkWatch_ = new DbLinkWatch(dm(), this);
+    linkWatch_ = new DbLinkWatch(this);
     connect(linkWatch_, &DbLinkWatch::lost, this, [this] {
         lbNotCurrent->show();
         Dialogs::warning(QStringLiteral(
@@ -612,7 +612,7 @@ void TForm1::ShowConnected(const MenuVisibility &menus) {
     btConnect->setIcon(icon("disconnect"));
     setHint(btConnect, QStringLiteral("Отключение от базы данных"));
     setUserPanel(session().CurrentUserName);
-    linkWatch_->start();
+    linkWatch_->start(dm());
 }
 
 void TForm1::ShowDisconnected() {
