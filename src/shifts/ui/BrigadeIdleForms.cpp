@@ -87,8 +87,8 @@ TBrigadeShiftsForm::TBrigadeShiftsForm(QWidget *parent) : QDialog(parent), briga
         });
     grid_ = makeGrid(*model_, kBrigadeWriteError, this);
     auto *delegate = new DataGridDelegate(*model_, grid_);
-    delegate->setDateTimeFormat(0, QStringLiteral("dd.MM.yyyy hh:mm AP"));
-    delegate->setDateTimeFormat(1, QStringLiteral("dd.MM.yyyy hh:mm AP"));
+    delegate->setDateTimeFormat(0, QStringLiteral("dd.MM.yyyy hh:mm"));
+    delegate->setDateTimeFormat(1, QStringLiteral("dd.MM.yyyy hh:mm"));
     delegate->setAlignment(2, Qt::AlignCenter);
     grid_->setItemDelegate(delegate);
     grid_->setColumnWidth(0, 160);
@@ -107,6 +107,13 @@ TBrigadeShiftsForm::TBrigadeShiftsForm(QWidget *parent) : QDialog(parent), briga
         brigades_.assignments().open();
     } catch (const Error &e) {
         Dialogs::error(e.text());
+    }
+    // The list reaches back to the first statistics; the user comes for the current shift.
+    const int current = brigades_.currentPeriodRow(QDateTime::currentDateTime());
+    if (current >= 0) {
+        const QModelIndex cell = model_->index(current, 3);
+        grid_->setCurrentIndex(cell);
+        grid_->scrollTo(cell, QAbstractItemView::PositionAtCenter);
     }
 }
 
@@ -128,6 +135,8 @@ TIdleCommentsForm::TIdleCommentsForm(QWidget *parent)
     resize(640, 420);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // Idle periods are recorded ones: a day to come has none.
+    date_->setMaximumDate(QDate::currentDate());
     modules_->setMinimumWidth(180);
     model_ = std::make_unique<DataSetModel>(
         idle_.comments(),
