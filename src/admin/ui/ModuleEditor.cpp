@@ -205,7 +205,7 @@ void TModuleEditor::btOkClick() {
     takeRecord();
     const QString problem = PrepareModuleForSave(record_);
     if (!problem.isEmpty()) {
-        Dialogs::show(problem);
+        Dialogs::warning(problem);
         return;
     }
     SaveModule(dm().pFIBDb, record_, &plugin_, hasIdleTable_);
