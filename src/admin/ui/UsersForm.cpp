@@ -283,6 +283,12 @@ void TUserEditor::btSaveClick() {
         Dialogs::warning(problem);
         return;
     }
+    const QString rename = RenameQuestion(edit_);
+    if (!rename.isEmpty() && !Dialogs::confirm(rename)) {
+        edName->setText(edit_.storedName);
+        edName->setFocus();
+        return;
+    }
     for (int i = 0; i < edit_.rights.size(); ++i)
         edit_.rights[i].checked = lvRights->topLevelItem(i)->checkState(0) == Qt::Checked;
     for (int i = 0; i < edit_.modules.size(); ++i) {

@@ -66,6 +66,9 @@ TEST_F(AdminWindowsTest, NewModuleEditorShowsTheDefaultsAndRefusesTheEmptyType) 
     editor.cbSchedule->setCurrentIndex(0);
     editor.btOkClick();
     EXPECT_EQ(dialogs->messageTexts(), QStringList{"Укажите тип модуля!"});
+    // In the program's own message window, as the other editors warn.
+    ASSERT_EQ(dialogs->records.size(), 1);
+    EXPECT_EQ(dialogs->records[0].kind, Dialogs::Kind::Warning);
     EXPECT_EQ(editor.result(), 0);
     EXPECT_EQ(editor.moduleId(), -1);
 }
@@ -489,6 +492,42 @@ TEST_F(AdminWindowsTest, ExtraDatabasesWindowMasksThePasswordAndTestsTheConnecti
     form.accept();
     EXPECT_NE(dm.FindExtraDatabase("uitest"), nullptr);
     exec("DELETE FROM EXTRADATABASES WHERE ALIASNAME = 'uitest'");
+}
+
+// Enter in the list opens the editor with the focus in "ФИО": what is typed on goes into the name,
+// and Enter there saves. A rename is asked for before it is written.
+TEST_F(AdminWindowsTest, UsersWindowAsksBeforeAUserIsRenamed) {
+    const QString original = scalar("SELECT NAME FROM USERS WHERE IDUSER=2").toString();
+    const QString renamed = original + "X";
+    const QString question =
+        QString("Переименовать пользователя \"%1\" в \"%2\"?").arg(original, renamed);
+    for (int answer : {int(Dialogs::ResultNo), int(Dialogs::ResultYes)}) {
+        TUsersForm form;
+        form.show();
+        for (int i = 0; i < form.tvUsers->topLevelItemCount(); ++i)
+            if (form.tvUsers->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 2)
+                form.tvUsers->setCurrentItem(form.tvUsers->topLevelItem(i));
+        dialogs->messageAnswers.enqueue(answer);
+        bool stayedOpen = false;
+        OnNextModal([&](QDialog *editor) {
+            auto *name = qobject_cast<QLineEdit *>(editor->focusWidget());
+            ASSERT_NE(name, nullptr);
+            name->end(false);
+            QTest::keyClicks(name, "X");
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = editor->isVisible();
+            if (stayedOpen) {
+                EXPECT_EQ(name->text(), original);
+                editor->reject();
+            }
+        });
+        QTest::keyClick(form.tvUsers, Qt::Key_Return);
+        EXPECT_EQ(stayedOpen, answer == Dialogs::ResultNo);
+        EXPECT_EQ(dialogs->messageTexts().last(), question);
+        EXPECT_EQ(scalar("SELECT NAME FROM USERS WHERE IDUSER=2").toString(),
+                  answer == Dialogs::ResultYes ? renamed : original);
+    }
+    exec(QString("UPDATE USERS SET NAME='%1' WHERE IDUSER=2").arg(original));
 }
 
 } // namespace
