@@ -18,6 +18,7 @@
 #include "dataclient/ui/DataClientProps.h"
 #include "db/DataMod.h"
 #include "session/Session.h"
+#include "uikit/ListColumns.h"
 #include "uikit/MainWindow.h"
 #include "uikit/Refresh.h"
 
@@ -90,6 +91,7 @@ TForm1::TForm1(const QStringList &arguments, const ModeViewFactory &createView,
     : hooks_(hooks ? std::move(*hooks) : DefaultSessionHooks(::SetStatusText)) {
     mainForm = this;
     RegisterMainWindow(this);
+    RegisterListSettingsFile([] { return IniFilePath(); });
     setWindowIcon(icon("gravolt"));
     const QString tempFiles = ProgramFolder() + QStringLiteral("TempFiles");
     if (!QDir().mkpath(tempFiles))

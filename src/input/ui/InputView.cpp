@@ -12,6 +12,7 @@
 #include "uikit/DataGridDelegates.h"
 #include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
+#include "uikit/ListColumns.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
 
@@ -45,6 +46,7 @@ TInputViewForm::TInputViewForm(QWidget *parent, std::function<QString()> setting
     tree_ = new QTreeWidget;
     tree_->setHeaderHidden(true);
     tree_->setMinimumWidth(20);
+    ListColumns::attach(tree_);
     splitter_->addWidget(tree_);
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
@@ -212,11 +214,8 @@ bool TInputViewForm::OnLogin() {
         });
         delegate->setAlignment(ColWnum, Qt::AlignRight | Qt::AlignVCenter);
         grid_->setItemDelegate(delegate);
-        grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        grid_->horizontalHeader()->setStretchLastSection(true);
         EnableGridSortMarkers(grid_, *model_);
-        for (int c : {ColBegin, ColEnd})
-            grid_->setColumnWidth(c, 130);
+        ListColumns::attach(grid_, QStringLiteral("Ручной ввод"));
         footer_ = new DataGridFooter(grid_, *model_);
         footer_->setSumColumn(ColWes, 3);
         footer_->setSumColumn(ColWnum, 0);

@@ -530,4 +530,38 @@ TEST_F(AdminWindowsTest, UsersWindowAsksBeforeAUserIsRenamed) {
     exec(QString("UPDATE USERS SET NAME='%1' WHERE IDUSER=2").arg(original));
 }
 
+// Every dictionary's columns show their titles and texts whole when the window has the room.
+TEST_F(AdminWindowsTest, DictionaryColumnsShowTheirTitlesAndTextsWhole) {
+    session().UserRights = {13, 14};
+    for (Dictionary d :
+         {Dictionary::Products, Dictionary::Brigades, Dictionary::Groups, Dictionary::Pairs,
+          Dictionary::ProductTags, Dictionary::ModuleAssignment, Dictionary::ExtraDatabases}) {
+        TDictionaryForm form(d);
+        form.resize(1000, 500);
+        form.show();
+        QApplication::processEvents();
+        QTableView *grid = form.main->grid;
+        QHeaderView *header = grid->horizontalHeader();
+        SCOPED_TRACE(form.windowTitle().toStdString());
+        int used = 0, widest = 0;
+        for (int c = 0; c < header->count(); ++c)
+            widest = std::max(widest, header->sectionSize(c));
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << header->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            // Only the widest texts give way, all to one width, when not all fit.
+            if (header->sectionSize(c) < widest) {
+                EXPECT_GE(header->sectionSize(c),
+                          static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c))
+                    << c;
+            }
+            used += header->sectionSize(c);
+        }
+        EXPECT_LE(used, grid->viewport()->width());
+        form.reject();
+    }
+}
+
 } // namespace
