@@ -12,6 +12,7 @@
 #include "reports/ReportVariables.h"
 #include "reports/engine/ui/ReportPreview.h"
 #include "session/Session.h"
+#include "uikit/ListColumns.h"
 #include "uikit/LongWork.h"
 #include "uikit/Refresh.h"
 #include "uikit/StateImages.h"
@@ -37,6 +38,7 @@ TReportViewForm::TReportViewForm(QWidget *parent)
     treeRep->setObjectName(QStringLiteral("treeRep"));
     treeRep->setHeaderHidden(true);
     treeRep->setMinimumWidth(20);
+    ListColumns::attach(treeRep);
 
     auto *right = new QWidget;
     auto *column = new QVBoxLayout(right);
