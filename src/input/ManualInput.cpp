@@ -17,9 +17,7 @@ namespace {
 const QString kDataError = QStringLiteral("Ошибка запроса данных!");
 
 // A kg weight in its shortest form, written as the weight field reads it back.
-QString shortestKg(double kg) {
-    return QLocale().toString(kg, 'g', QLocale::FloatingPointShortest);
-}
+QString shortestKg(double kg) { return TypedWeightText(kg, 'g', QLocale::FloatingPointShortest); }
 
 // Ends with the flag as it was, whatever happens in between.
 class BulkScope {
@@ -178,7 +176,7 @@ void ManualInput::recomputeFromHourlyRows() {
         kg += rows.row(i).value(QStringLiteral("WES")).toDouble();
         count += rows.row(i).value(QStringLiteral("WNUM")).toLongLong();
     }
-    kgText_ = QLocale().toString(kg, 'f', 3);
+    kgText_ = TypedWeightText(kg, 'f', 3);
     countText_ = QString::number(count);
     saveShiftTotal();
 }

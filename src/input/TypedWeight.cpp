@@ -17,11 +17,15 @@ TypedWeight ReadTypedWeight(const QString &text, double wmul, qint64 largestStor
         return {0, QStringLiteral("Вес не может быть отрицательным!")};
     const double unitKg = double(WholeWmul(wmul)) / 1000;
     // What rounds past the column's largest value does not fit.
-    if (kg / unitKg >= double(largestStored) + 0.5) {
-        QLocale plain = locale;
-        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (kg / unitKg >= double(largestStored) + 0.5)
         return {0, QStringLiteral("Вес не может быть больше %1 кг!")
-                       .arg(plain.toString(std::floor(double(largestStored) * unitKg), 'f', 0))};
-    }
+                       .arg(TypedWeightText(std::floor(double(largestStored) * unitKg), 'f', 0,
+                                            locale))};
     return {kg, {}};
+}
+
+QString TypedWeightText(double kg, char format, int precision, const QLocale &locale) {
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(kg, format, precision);
 }

@@ -24,6 +24,11 @@ struct TypedWeight {
 TypedWeight ReadTypedWeight(const QString &text, double wmul, qint64 largestStored,
                             const QLocale &locale = QLocale());
 
+// A weight in kg as ReadTypedWeight reads it back: the locale's decimal sign, no digit groups.
+// precision as QLocale::toString takes it ('g' with QLocale::FloatingPointShortest for the
+// shortest form).
+QString TypedWeightText(double kg, char format, int precision, const QLocale &locale = QLocale());
+
 // A refused weight where a save was asked for; its text is the refusal.
 class WeightRefused : public Error {
   public:

@@ -138,10 +138,12 @@ void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
         return;
     }
     if (readers_.contains(index.column())) {
-        // As typed back: the locale's own number form.
+        // As typed back: the locale's decimal sign, no digit groups.
+        QLocale plain;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
         const bool number = decimals_.contains(index.column()) && !value.isNull();
         qobject_cast<QLineEdit *>(editor)->setText(
-            number ? QLocale().toString(value.toDouble(), 'f', decimals_.value(index.column()))
+            number ? plain.toString(value.toDouble(), 'f', decimals_.value(index.column()))
                    : value.toString());
         return;
     }

@@ -131,6 +131,13 @@ TEST(StatWeights, TypedWeightsAreNumbersThatFitTheirColumn) {
         EXPECT_EQ(typed.refusal, QString::fromUtf8(c.refusal)) << c.text;
         EXPECT_DOUBLE_EQ(typed.kg, c.kg) << c.text;
     }
+    // What the window shows reads back as typed: no digit groups in any locale.
+    for (const QLocale &locale :
+         {QLocale::c(), QLocale(QLocale::English), QLocale(QLocale::Russian)}) {
+        const QString shown = TypedWeightText(7522.5, 'g', QLocale::FloatingPointShortest, locale);
+        EXPECT_EQ(shown.size(), 6) << shown.toStdString();
+        EXPECT_DOUBLE_EQ(ReadTypedWeight(shown, 1, kShiftWesLargest, locale).kg, 7522.5);
+    }
 }
 
 } // namespace
