@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -78,10 +79,8 @@ ListColumns::ListColumns(QAbstractItemView *view, QString key)
     h->setStretchLastSection(false);
     // Columns hidden or shown by the window resize too; only a drag is the user's choice.
     connect(h, &QHeaderView::sectionResized, this, [this] {
-        if (fitting_ || !dragging_)
-            return;
-        userSized_ = true;
-        keepWidths();
+        if (!fitting_ && dragging_)
+            draggedWidths_ = userSized_ = true;
     });
     if (QAbstractItemModel *model = view_->model()) {
         connect(model, &QAbstractItemModel::modelReset, this, &ListColumns::fitLater);
@@ -141,14 +140,15 @@ void ListColumns::restoreWidths() {
     QList<int> widths;
     for (const QString &text : stored) {
         bool ok = false;
-        const int width = text.toInt(&ok);
-        if (!ok || width < 0)
+        widths << text.toInt(&ok);
+        if (!ok || widths.last() < 0)
             return;
-        widths << width;
     }
     fitting_ = true;
+    // A column hidden when the widths were kept (0) keeps the width it has.
     for (int c = 0; c < widths.size(); ++c)
-        h->resizeSection(c, widths[c]);
+        if (widths[c] > 0)
+            h->resizeSection(c, widths[c]);
     fitting_ = false;
     userSized_ = true;
 }
@@ -177,6 +177,9 @@ bool ListColumns::eventFilter(QObject *watched, QEvent *event) {
                event->type() == QEvent::MouseButtonDblClick) {
         dragging_ = true;
     } else if (event->type() == QEvent::MouseButtonRelease) {
+        // Kept once the drag ends, not at every step of it.
+        if (std::exchange(draggedWidths_, false))
+            keepWidths();
         dragging_ = false;
     }
     return QObject::eventFilter(watched, event);

@@ -38,7 +38,8 @@ class ListColumns : public QObject {
     QAbstractItemView *view_;
     QString key_;
     bool fitting_ = false;
-    bool dragging_ = false; // a mouse button is down on the header: its resizes are the user's
+    bool dragging_ = false;      // a mouse button is down on the header: its resizes are the user's
+    bool draggedWidths_ = false; // resized by the drag under way, to be kept when it ends
     bool userSized_ = false;
     bool fitPending_ = false;
 };

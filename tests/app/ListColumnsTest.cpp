@@ -146,4 +146,12 @@ TEST_F(ListColumnsWindow, WidthsTheUserDragsAreKeptForTheNextOpening) {
               dragged);
 }
 
+TEST_F(ListColumnsWindow, AColumnHiddenWhenTheWidthsWereKeptComesBackWithAWidth) {
+    list->setColumnHidden(2, true);
+    dragEdge(0, 30);
+    delete list;
+    list = makeList();
+    EXPECT_GT(list->header()->sectionSize(2), 0);
+}
+
 } // namespace
