@@ -1,10 +1,10 @@
 #include "admin/ui/ModuleTypeEditor.h"
-#include "uikit/ListColumns.h"
 
 #include "admin/ModuleList.h"
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/ListColumns.h"
 #include "uikit/TextLimits.h"
 
 #include <QDialogButtonBox>

@@ -1,4 +1,5 @@
 #include "msc/ui/MscWidgets.h"
+
 #include "uikit/ListColumns.h"
 
 #include <QPushButton>

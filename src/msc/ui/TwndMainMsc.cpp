@@ -156,8 +156,7 @@ MscModeView::MscModeView(std::function<QString()> iniPath, QWidget *parent)
     : panel_(new QWidget(parent)), iniPath_(std::move(iniPath)), scroll_(new QScrollArea) {
     auto *layout = new QVBoxLayout(panel_);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The pages' filter rows want more than a 1024-pixel screen: they scroll in the window the
-    // user has rather than widen it.
+    // Pages that want more room than the window the user has scroll in it rather than grow it.
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll_);

@@ -23,11 +23,6 @@ TwndMscInput::TwndMscInput(TwndMainMsc &main, QWidget *parent) : MscPage(main, p
                            QStringLiteral("Номер карты"), QStringLiteral("Считыватель"),
                            QStringLiteral("Владелец карты"), QStringLiteral("Код задачи")},
                           this);
-    lvInput->setColumnWidth(0, 80);
-    lvInput->setColumnWidth(1, 170);
-    lvInput->setColumnWidth(2, 130);
-    lvInput->setColumnWidth(3, 200);
-    lvInput->setColumnWidth(4, 260);
 
     auto *toolbar = new FlowLayout;
     period->addTo(FlowGroup(toolbar, this));

@@ -85,9 +85,6 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
     lvTask->setColumnCount(TaskCellCount + 1);
     for (int c = col(TaskStatusCode); c <= col(TaskBegin); ++c)
         lvTask->setColumnHidden(c, true);
-    lvTask->setColumnWidth(0, 140);
-    lvTask->setColumnWidth(col(TaskReaderName), 170);
-    lvTask->setColumnWidth(col(TaskDescr), 300);
     lvTask->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *find = new QAction(QStringLiteral("Найти задачу по номеру"), lvTask);
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
