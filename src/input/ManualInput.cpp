@@ -249,6 +249,15 @@ bool ManualInput::applyHourlyRow() {
 
 void ManualInput::setEveryHour(double kg, int count) {
     DataSet &rows = dm_.dtsDI;
+    // Refused before the first row is written, not halfway through the shift.
+    for (int i = 0; rows.isOpen() && i < rows.rowCount(); ++i) {
+        const double wmul = rows.row(i).value(QStringLiteral("WMUL")).toDouble();
+        const QString refusal = WeightOutOfRange(kg, wmul, kHourWesLargest);
+        if (!refusal.isEmpty()) {
+            Dialogs::warning(refusal);
+            return;
+        }
+    }
     try {
         for (int i = 0; rows.isOpen() && i < rows.rowCount(); ++i) {
             rows.setCurrentRow(i);

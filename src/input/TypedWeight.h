@@ -24,6 +24,11 @@ struct TypedWeight {
 TypedWeight ReadTypedWeight(const QString &text, double wmul, qint64 largestStored,
                             const QLocale &locale = QLocale());
 
+// The refusal of a weight that is a number but negative or too large for the column, as
+// ReadTypedWeight words it; empty when it fits.
+QString WeightOutOfRange(double kg, double wmul, qint64 largestStored,
+                         const QLocale &locale = QLocale());
+
 // A weight in kg as ReadTypedWeight reads it back: the locale's decimal sign, no digit groups.
 // precision as QLocale::toString takes it ('g' with QLocale::FloatingPointShortest for the
 // shortest form).
