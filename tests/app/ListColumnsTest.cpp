@@ -1,11 +1,10 @@
 #include "uikit/ListColumns.h"
 
-#include "base/IniFile.h"
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -130,11 +129,17 @@ TEST_F(ListColumnsWindow, WidthsTheUserDragsAreKeptForTheNextOpening) {
                                 list->header()->sectionSize(2)};
     EXPECT_EQ(dragged[1], before - 60);
     // The settings file holds them, read as another program reads it.
-    const QStringList stored = IniFile(ini()).readString("Columns", "Тест.ID").split(',');
-    ASSERT_EQ(stored.size(), 3);
-    QFile raw(ini());
-    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(raw.readAll().contains("[Columns]\r\n"));
+    QProcess python;
+    python.start("python3", {"-c",
+                             "import configparser, sys\n"
+                             "c = configparser.ConfigParser()\n"
+                             "c.read(sys.argv[1], encoding='cp1251')\n"
+                             "print(c['Columns']['Тест.ID'.lower()])",
+                             ini()});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+              QString("%1,%2,%3").arg(dragged[0]).arg(dragged[1]).arg(dragged[2]))
+        << python.readAllStandardError().constData();
 
     // Reopened, wider: the user's widths, not fitted ones.
     delete list;
