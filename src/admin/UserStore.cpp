@@ -179,7 +179,7 @@ bool LoadUser(fb::Database &db, int id, UserEdit &edit) {
     try {
         ReadRows(db, QStringLiteral("SELECT NAME, INFO, PSW FROM USERS WHERE IDUSER=%1").arg(id),
                  [&](const fb::Statement &st) {
-                     edit.name = st.value(0).toString().trimmed();
+                     edit.name = edit.storedName = st.value(0).toString().trimmed();
                      edit.info = st.value(1).toString();
                  });
         const QSet<int> rights =
@@ -212,6 +212,13 @@ QString CheckUser(const UserEdit &edit) {
     if (edit.password != edit.passwordAgain)
         return QStringLiteral("Пароль должен быть введен одинаково! Повторите ввод пароля.");
     return {};
+}
+
+QString RenameQuestion(const UserEdit &edit) {
+    const QString name = edit.name.trimmed();
+    if (edit.id <= 0 || name == edit.storedName)
+        return {};
+    return QStringLiteral("Переименовать пользователя \"%1\" в \"%2\"?").arg(edit.storedName, name);
 }
 
 bool SaveUser(fb::Database &db, UserEdit &edit) {

@@ -45,6 +45,7 @@ struct ModuleChoice {
 struct UserEdit {
     int id = 0; // 0: a new user
     QString name;
+    QString storedName; // as read, to tell a rename
     QString info;
     QString password;
     QString passwordAgain;
@@ -66,6 +67,10 @@ bool LoadUser(fb::Database &db, int id, UserEdit &edit);
 
 // The warning that keeps the editor open, or an empty text.
 QString CheckUser(const UserEdit &edit);
+
+// The question a save must have answered yes when it renames an existing user, or an empty
+// text: a name typed into the wrong field must not rename a login unnoticed.
+QString RenameQuestion(const UserEdit &edit);
 // Writes the user and the changed grant rows in one write transaction; a new user gets its id.
 // false (reported, nothing written) on failure.
 bool SaveUser(fb::Database &db, UserEdit &edit);

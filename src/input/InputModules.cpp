@@ -1,6 +1,7 @@
 #include "input/InputModules.h"
 
 #include "db/schema/Rights.h"
+#include "input/StatPeriods.h"
 #include "shifts/ShortStatements.h"
 
 QList<InputModule> LoadInputModules(fb::Database &db, int idUser) {
@@ -50,14 +51,17 @@ InputGrant CheckInputGrant(fb::Database &db, const QString &userName, int idm) {
     return {idUser, {}};
 }
 
-ShiftTotalAs SaveShiftTotalAs(fb::Database &db, const QString &userName, int idm, const QDate &date,
-                              int shiftNumber, const QString &kgText, const QString &countText) {
+ShiftTotalAs ShiftTotalEntryAs(fb::Database &db, const QString &userName, int idm,
+                               const QDate &date, int shiftNumber, const QString &kgText,
+                               const QString &countText) {
     const InputGrant grant = CheckInputGrant(db, userName, idm);
     if (!grant.refusal.isEmpty())
         return {grant.refusal, {}};
     for (const InputShift &shift : LoadModuleShifts(db, idm)) {
         if (shift.number == shiftNumber)
-            return {{}, SaveShiftTotal(db, {idm, date, shift, kgText, countText, grant.idUser})};
+            return {{},
+                    {idm, date, shift, kgText, countText, grant.idUser,
+                     ShownTotal{ReadShiftTotal(db, idm, ShiftPeriod(date, shiftNumber))}}};
     }
     return {QStringLiteral("У модуля %1 нет смены %2").arg(idm).arg(shiftNumber), {}};
 }

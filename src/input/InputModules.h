@@ -28,12 +28,14 @@ struct InputGrant {
 };
 InputGrant CheckInputGrant(fb::Database &db, const QString &userName, int idm);
 
-// "Запись" of a shift total on behalf of a user, as gravoltctl's input-shift runs it: the grant
-// check, the shift of the module's schedule by number, then SaveShiftTotal. A refusal says why
-// in the result and writes nothing; database failures throw Error.
+// A "Запись" of a shift total on behalf of a user, as gravoltctl's input-shift makes it for
+// SaveShiftTotal: the grant check, the shift of the module's schedule by number, and the total
+// as it stands now, so that the save is refused as the window's is when another workstation
+// changes or deletes it before the write. A refusal says why; database failures throw Error.
 struct ShiftTotalAs {
     QString refusal;
-    SavedShiftTotal saved;
+    ShiftTotalEntry entry;
 };
-ShiftTotalAs SaveShiftTotalAs(fb::Database &db, const QString &userName, int idm, const QDate &date,
-                              int shiftNumber, const QString &kgText, const QString &countText);
+ShiftTotalAs ShiftTotalEntryAs(fb::Database &db, const QString &userName, int idm,
+                               const QDate &date, int shiftNumber, const QString &kgText,
+                               const QString &countText);

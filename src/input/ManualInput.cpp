@@ -7,6 +7,7 @@
 #include "input/InputModules.h"
 #include "input/StatPeriods.h"
 #include "input/StatWeights.h"
+#include "input/TypedWeight.h"
 #include "session/Session.h"
 
 #include <QLocale>
@@ -15,8 +16,8 @@ namespace {
 
 const QString kDataError = QStringLiteral("Ошибка запроса данных!");
 
-// A kg weight in its shortest form, "." as separator.
-QString shortestKg(double kg) { return QString::number(kg, 'g', QLocale::FloatingPointShortest); }
+// A kg weight in its shortest form, written as the weight field reads it back.
+QString shortestKg(double kg) { return TypedWeightText(kg, 'g', QLocale::FloatingPointShortest); }
 
 // Ends with the flag as it was, whatever happens in between.
 class BulkScope {
@@ -114,6 +115,10 @@ void ManualInput::displayShiftTotal() {
 }
 
 bool ManualInput::openHourlyRows() {
+    // A reload after a save stays on the hour the user was at; another shift has none of its
+    // periods and starts at its first hour.
+    const QVariant period =
+        dm_.dtsDI.isOpen() ? dm_.dtsDI.value(QStringLiteral("PERIOD")) : QVariant();
     dm_.dtsDI.close();
     dm_.dsProductList.close();
     dm_.dsBrigadaList.close();
@@ -128,6 +133,8 @@ bool ManualInput::openHourlyRows() {
         dm_.dsProductList.open();
         dm_.dsBrigadaList.open();
         dm_.dtsDI.open();
+        if (!period.isNull())
+            dm_.dtsDI.locate(QStringLiteral("PERIOD"), period);
         return true;
     } catch (const Error &) {
         Dialogs::error(kDataError);
@@ -143,6 +150,10 @@ bool ManualInput::saveShiftTotal() {
     try {
         SaveShiftTotal(dm_.pFIBDb,
                        {idm_, date_, *s, kgText_, countText_, session().CurrentUserId, shown_});
+    } catch (const WeightRefused &e) {
+        // The typed fields stay for the user to correct.
+        Dialogs::warning(e.text());
+        return false;
     } catch (const RowConflict &e) {
         Dialogs::warning(e.text());
         ok = false;
@@ -156,7 +167,6 @@ bool ManualInput::saveShiftTotal() {
 
 void ManualInput::recomputeFromHourlyRows() {
     DataSet &rows = dm_.dtsDI;
-    const QVariant period = rows.value(QStringLiteral("PERIOD"));
     // Rows that cannot be read must not overwrite the total with zero.
     if (!openHourlyRows())
         return;
@@ -166,11 +176,9 @@ void ManualInput::recomputeFromHourlyRows() {
         kg += rows.row(i).value(QStringLiteral("WES")).toDouble();
         count += rows.row(i).value(QStringLiteral("WNUM")).toLongLong();
     }
-    kgText_ = QString::number(kg, 'f', 3);
+    kgText_ = TypedWeightText(kg, 'f', 3);
     countText_ = QString::number(count);
     saveShiftTotal();
-    if (!period.isNull() && rows.isOpen())
-        rows.locate(QStringLiteral("PERIOD"), period);
 }
 
 void ManualInput::createHourlyRows() {
@@ -241,6 +249,15 @@ bool ManualInput::applyHourlyRow() {
 
 void ManualInput::setEveryHour(double kg, int count) {
     DataSet &rows = dm_.dtsDI;
+    // Refused before the first row is written, not halfway through the shift.
+    for (int i = 0; rows.isOpen() && i < rows.rowCount(); ++i) {
+        const double wmul = rows.row(i).value(QStringLiteral("WMUL")).toDouble();
+        const QString refusal = WeightOutOfRange(kg, wmul, kHourWesLargest);
+        if (!refusal.isEmpty()) {
+            Dialogs::warning(refusal);
+            return;
+        }
+    }
     try {
         for (int i = 0; rows.isOpen() && i < rows.rowCount(); ++i) {
             rows.setCurrentRow(i);

@@ -59,7 +59,8 @@ class ManualInput {
     void deleteHourlyRows();
     // "Применить": posts the row being edited; false after an error was shown (the edit stays).
     bool applyHourlyRow();
-    // "Ввод данных": the same weight (kg) and count in every hourly row, each posted.
+    // "Ввод данных": the same weight (kg) and count in every hourly row, each posted; a weight
+    // the hourly column cannot hold is refused with the words and nothing is written.
     void setEveryHour(double kg, int count);
     // The shift total from the hourly rows shown, saved as "Запись" does.
     void recomputeFromHourlyRows();

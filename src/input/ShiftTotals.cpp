@@ -7,6 +7,7 @@
 #include "db/TransactionScope.h"
 #include "input/StatPeriods.h"
 #include "input/StatWeights.h"
+#include "input/TypedWeight.h"
 #include "shifts/ShortStatements.h"
 
 namespace {
@@ -87,8 +88,11 @@ SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry) {
     fb::Transaction trn(db, trnparams::writeConcurrency());
     fb::TransactionScope scope(trn);
     SavedShiftTotal saved;
-    saved.wes = KgTextToStored(entry.kgText,
-                               ReadFirstRowIn(trn, kWmulSql, {entry.idm}).value(0).toDouble());
+    const double wmul = ReadFirstRowIn(trn, kWmulSql, {entry.idm}).value(0).toDouble();
+    const TypedWeight typed = ReadTypedWeight(entry.kgText, wmul, kShiftWesLargest);
+    if (!typed.refusal.isEmpty())
+        throw WeightRefused(typed.refusal);
+    saved.wes = KgToStored(typed.kg, wmul);
     saved.wnum = ReadWholeNumber(entry.countText);
     saved.period = ShiftPeriod(entry.date, entry.shift.number);
     saved.perType = ShiftPerType(entry.shift.number);
@@ -118,12 +122,16 @@ SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry) {
 
     const QVariant oldWes = saved.inserted ? QVariant() : old.value(0);
     const QVariant oldWnum = saved.inserted ? QVariant() : old.value(1);
-    ExecuteIn(
-        trn,
-        QStringLiteral("INSERT INTO STATLOG (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES1, WES2, "
-                       "WNUM1, WNUM2, DTREC, IDUSER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {entry.idm, saved.perType, saved.period, bounds.begin, bounds.end, oldWes, saved.wes,
-         oldWnum, saved.wnum, QDateTime::currentDateTime(), entry.idUser});
+    // The audit log records changes; a save of the figures already stored is none.
+    const bool unchanged = !oldWes.isNull() && oldWes.toLongLong() == saved.wes &&
+                           !oldWnum.isNull() && oldWnum.toLongLong() == saved.wnum;
+    if (!unchanged)
+        ExecuteIn(
+            trn,
+            QStringLiteral("INSERT INTO STATLOG (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES1, WES2, "
+                           "WNUM1, WNUM2, DTREC, IDUSER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {entry.idm, saved.perType, saved.period, bounds.begin, bounds.end, oldWes, saved.wes,
+             oldWnum, saved.wnum, QDateTime::currentDateTime(), entry.idUser});
 
     RecomputePeriodTotals(trn, entry.idm, entry.date);
     scope.commit();

@@ -34,7 +34,7 @@ struct ShiftTotalEntry {
     int idm = 0;
     QDate date;
     InputShift shift;
-    QString kgText;    // read loosely, "." as separator
+    QString kgText;    // read as ReadTypedWeight reads it
     QString countText; // read loosely as a whole number
     int idUser = 0;    // STATLOG.IDUSER
     // Written only while the total is still as shown; unset for a writer that showed nothing.
@@ -58,8 +58,9 @@ std::optional<StoredTotal> ReadShiftTotal(fb::Database &db, int idm, qint64 peri
 
 // The shift total's save: updates or inserts the STAT row, writes the STATLOG audit row (old
 // values NULL for a new row) and recomputes the day, month and year totals, all in one
-// transaction: they commit together or not at all. Throws Error, nothing written; RowConflict
-// when the total is no longer as `shown`.
+// transaction: they commit together or not at all. A save of the figures already stored writes
+// no audit row. Throws Error, nothing written: WeightRefused for a weight ReadTypedWeight
+// refuses, RowConflict when the total is no longer as `shown`.
 SavedShiftTotal SaveShiftTotal(fb::Database &db, const ShiftTotalEntry &entry);
 
 // Rebuilds the day, month and year STAT rows of the module from the shorter periods of date,

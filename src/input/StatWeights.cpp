@@ -1,6 +1,5 @@
 #include "input/StatWeights.h"
 
-#include "base/expr/LooseNumber.h"
 #include "db/WeightUnits.h"
 
 #include <cmath>
@@ -22,10 +21,6 @@ qint64 KgToStored(double kg, double wmul) {
     // A typed 0.025 kg is 2.5 units only up to binary noise; the hourly rows' rounding sees
     // such a value as the half it was meant to be.
     return std::isfinite(exact) && std::fabs(exact) < 9e18 ? StoredWes(kg, WholeWmul(wmul)) : 0;
-}
-
-qint64 KgTextToStored(const QString &kg, double wmul) {
-    return KgToStored(ReadLooseDecimal(kg), wmul);
 }
 
 double StoredToKg(qint64 stored, double wmul) {

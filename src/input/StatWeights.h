@@ -12,8 +12,5 @@ qint64 WholeWmul(double wmul);
 // Non-finite or out-of-range results give 0.
 qint64 KgToStored(double kg, double wmul);
 
-// The typed weight field: a malformed number reads as far as it goes ("12.4kg" is 12.4).
-qint64 KgTextToStored(const QString &kg, double wmul);
-
 // stored × WMUL / 1000.
 double StoredToKg(qint64 stored, double wmul);

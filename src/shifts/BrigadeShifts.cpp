@@ -13,6 +13,27 @@ BrigadeShifts::BrigadeShifts(fb::Database &db) : assignments_(db) {
         "UPDATE STAT SET IDBRIG = :IDBRIG WHERE DTBEG = :OLD_DTBEG AND DTEND = :OLD_DTEND"));
 }
 
+int BrigadeShifts::currentPeriodRow(const QDateTime &now) const {
+    int holding = -1, begun = -1;
+    QDateTime holdingStart, begunStart;
+    for (int i = 0; i < assignments_.rowCount(); ++i) {
+        const DataSetRow &row = assignments_.row(i);
+        const QDateTime start = row.value(QStringLiteral("DTBEG")).toDateTime();
+        const QDateTime end = row.value(QStringLiteral("DTEND")).toDateTime();
+        if (!start.isValid() || start > now)
+            continue;
+        if (begun < 0 || start >= begunStart) {
+            begun = i;
+            begunStart = start;
+        }
+        if (end.isValid() && end >= now && (holding < 0 || start > holdingStart)) {
+            holding = i;
+            holdingStart = start;
+        }
+    }
+    return holding >= 0 ? holding : begun;
+}
+
 IdleComments::IdleComments(fb::Database &db) : db_(db), comments_(db) {
     comments_.setSelectSql(QStringLiteral("SELECT ID, DTBEG, DTEND, COMMENT FROM STATIDLE\n"
                                           "WHERE IDM = :IDM AND DTBEG BETWEEN :DTBEG AND :DTEND\n"

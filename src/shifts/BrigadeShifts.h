@@ -16,6 +16,11 @@ class BrigadeShifts {
 
     DataSet &assignments() { return assignments_; }
 
+    // The row a user comes to assign: the latest-starting period that holds `now` (the shift in
+    // progress rather than its day or month), else the last one begun before it; -1 when none
+    // has begun. The rows reach back as far as the statistics do.
+    int currentPeriodRow(const QDateTime &now) const;
+
   private:
     DataSet assignments_;
 };

@@ -1,5 +1,6 @@
 #include "uikit/DataGridDelegates.h"
 
+#include "base/Dialogs.h"
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
 #include "uikit/TextLimits.h"
@@ -9,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -30,6 +32,49 @@ void DataGridDelegate::setDecimals(int column, int decimals) {
 
 void DataGridDelegate::setAlignment(int column, Qt::Alignment alignment) {
     alignments_.insert(column, alignment);
+}
+
+void DataGridDelegate::setReader(int column, Reader reader) {
+    readers_.insert(column, std::move(reader));
+}
+
+namespace {
+
+// Which cell a reader column's editor edits.
+const char *const kEditedIndex = "gravoltEditedIndex";
+
+} // namespace
+
+QString DataGridDelegate::refusalOf(QWidget *editor) const {
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    const QModelIndex index =
+        editor ? QModelIndex(editor->property(kEditedIndex).toPersistentModelIndex())
+               : QModelIndex();
+    if (!line || !index.isValid() || !readers_.contains(index.column()))
+        return {};
+    return readers_.value(index.column())(index, line->text()).refusal;
+}
+
+bool DataGridDelegate::eventFilter(QObject *object, QEvent *event) {
+    auto *editor = qobject_cast<QWidget *>(object);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                             key == Qt::Key_Backtab;
+        if (commits) {
+            const QString refusal = refusalOf(editor);
+            if (!refusal.isEmpty()) {
+                Dialogs::warning(refusal);
+                editor->setFocus();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut && !refusalOf(editor).isEmpty()) {
+        // A box here would take the focus and close the editor; the text stays to be corrected
+        // and is refused, with the words, when something commits it.
+        return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 QString DataGridDelegate::cellText(const QModelIndex &index, const QVariant &value) const {
@@ -60,6 +105,12 @@ QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         }
         return combo;
     }
+    if (readers_.contains(index.column())) {
+        auto *line = new QLineEdit(parent);
+        line->setProperty(kEditedIndex, QVariant::fromValue(QPersistentModelIndex(index)));
+        line->setAlignment(alignments_.value(index.column(), Qt::AlignLeft | Qt::AlignVCenter));
+        return line;
+    }
     if (decimals_.contains(index.column())) {
         auto *spin = new QDoubleSpinBox(parent);
         spin->setDecimals(decimals_.value(index.column()));
@@ -86,6 +137,16 @@ void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
         spin->setValue(value.toDouble());
         return;
     }
+    if (readers_.contains(index.column())) {
+        // As typed back: the locale's decimal sign, no digit groups.
+        QLocale plain;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        const bool number = decimals_.contains(index.column()) && !value.isNull();
+        qobject_cast<QLineEdit *>(editor)->setText(
+            number ? plain.toString(value.toDouble(), 'f', decimals_.value(index.column()))
+                   : value.toString());
+        return;
+    }
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
@@ -98,6 +159,15 @@ void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     }
     if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
         model->setData(index, spin->value());
+        return;
+    }
+    if (readers_.contains(index.column())) {
+        const Reading reading =
+            readers_.value(index.column())(index, qobject_cast<QLineEdit *>(editor)->text());
+        if (reading.refusal.isEmpty())
+            model->setData(index, reading.value);
+        else
+            Dialogs::warning(reading.refusal);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 class QTableView;
 class DataSetModel;
 
@@ -20,6 +22,16 @@ class DataGridDelegate : public QStyledItemDelegate {
     void setDecimals(int column, int decimals);
     void setAlignment(int column, Qt::Alignment alignment);
 
+    // A column whose typed text the caller reads: the value to store, or the user's words why
+    // the text is refused. Its editor is a line edit; Enter or Tab on refused text shows the
+    // words and keeps the cell in edit, and refused text is never stored.
+    struct Reading {
+        QVariant value;
+        QString refusal;
+    };
+    using Reader = std::function<Reading(const QModelIndex &index, const QString &text)>;
+    void setReader(int column, Reader reader);
+
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -27,13 +39,19 @@ class DataGridDelegate : public QStyledItemDelegate {
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
 
+  protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
   private:
     QString cellText(const QModelIndex &index, const QVariant &value) const;
+    // The refusal of a reader column's open editor; empty when its text reads.
+    QString refusalOf(QWidget *editor) const;
 
     DataSetModel &model_;
     QHash<int, QString> dateFormats_;
     QHash<int, int> decimals_;
     QHash<int, Qt::Alignment> alignments_;
+    QHash<int, Reader> readers_;
 };
 
 // A one-row strip under a grid showing the sums of chosen columns, kept as wide as the grid's

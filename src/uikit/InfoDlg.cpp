@@ -132,6 +132,11 @@ int ShowInfoDialog(const QString &message, const QString &caption, const QString
     return dialog.exec();
 }
 
+void ShowInfoMessage(const QString &message) {
+    ShowInfoDialog(message, QString(), QString(), QString(), QString(),
+                   QApplication::palette().color(QPalette::Button), Qt::black);
+}
+
 int ShowMessageDialog(const QString &message, Dialogs::Kind kind, int buttons) {
     QStringList texts;
     QList<int> results;

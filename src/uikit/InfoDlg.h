@@ -48,6 +48,10 @@ int ShowInfoDialog(const QString &message, const QString &caption, const QString
                    const QString &button2, const QString &button3, const QColor &windowColor,
                    const QColor &messageColor);
 
+// The message window with the message alone: the default caption, one button "Закрыть", black
+// text on the button-face colour.
+void ShowInfoMessage(const QString &message);
+
 // The standard message box of the program: the first three buttons of the set in the order
 // yes, no, OK, cancel, abort, retry, ignore, all, no to all, yes to all, help; returns the
 // pressed button's result number (Dialogs::Result).

@@ -4,6 +4,7 @@
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
 #include "uikit/FolderSetting.h"
+#include "uikit/ListColumns.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -12,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TItemListForm::TItemListForm(const QString &title, QSize size, int nameWidth, QWidget *parent)
+TItemListForm::TItemListForm(const QString &title, QSize size, QWidget *parent)
     : QDialog(parent), btNew(new QPushButton("новый")), btDelete(new QPushButton("удалить")),
       btExportAll(new QPushButton("Экспорт всех")), btClose(new QPushButton("Закрыть")),
       items(new QTreeWidget) {
@@ -22,9 +23,7 @@ TItemListForm::TItemListForm(const QString &title, QSize size, int nameWidth, QW
     items->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Название"),
                             QStringLiteral("Доп.базы данных"), QStringLiteral("Дата изменения")});
     items->setRootIsDecorated(false);
-    items->header()->resizeSection(0, 50);
-    items->header()->resizeSection(1, nameWidth);
-    items->header()->resizeSection(2, 130);
+    ListColumns::attach(items, title);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btNew, btDelete, btExportAll})
         buttons->addWidget(b);

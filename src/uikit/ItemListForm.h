@@ -27,7 +27,7 @@ class TItemListForm : public QDialog {
         QDateTime updated;
     };
 
-    TItemListForm(const QString &title, QSize size, int nameWidth, QWidget *parent);
+    TItemListForm(const QString &title, QSize size, QWidget *parent);
 
     QTreeWidget *const items;
 

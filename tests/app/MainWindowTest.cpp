@@ -139,11 +139,44 @@ TEST_F(MainWindowTest, HintsUseTheTextPanelAndKeepTheUser) {
 }
 
 TEST_F(MainWindowTest, ModeButtonsShowTheirCaptions) {
+    form->tbMain->show();
+    form->resize(1920, 700);
     for (Mode mode : AllModes) {
         auto *button =
             qobject_cast<QToolButton *>(form->tbMain->widgetForAction(form->modeAction(mode)));
         ASSERT_NE(button, nullptr);
         EXPECT_NE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+}
+
+// A 1024-pixel screen and every button granted: each button stays on the toolbar, captions as
+// far as they fit, none left to the overflow menu.
+TEST_F(MainWindowTest, EveryToolbarButtonIsOnTheBarOfANarrowWindow) {
+    for (QAction *action : form->tbMain->actions())
+        action->setVisible(true);
+    form->tbMain->show();
+    form->resize(1024, 700);
+    form->show();
+    QApplication::processEvents();
+    int captioned = 0;
+    for (QAction *action : form->tbMain->actions()) {
+        QWidget *button = form->tbMain->widgetForAction(action);
+        if (action->isSeparator() || !button)
+            continue;
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_LE(button->geometry().right(), form->tbMain->width());
+        if (auto *tool = qobject_cast<QToolButton *>(button);
+            tool && tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+            ++captioned;
+    }
+    EXPECT_GT(captioned, 0);
+    // No overflow button (Qt's extension of a toolbar).
+    for (QToolButton *tool :
+         form->tbMain->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (tool->objectName() == "qt_toolbar_ext_button") {
+            EXPECT_FALSE(tool->isVisible());
+        }
     }
 }
 

@@ -76,6 +76,18 @@ TEST_F(ManualInputTest, EditingOneHourRecomputesTheShiftAndKeepsTheRow) {
     EXPECT_EQ(rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 20240115"), QStringList{"250|4"});
 }
 
+// WMUL 10: an hour holds at most 2147483647 units, 21474836.47 kg.
+TEST_F(ManualInputTest, EveryHourRefusesAWeightTheHoursCannotHold) {
+    ManualInput input(dm);
+    chooseNightShift(input);
+    input.createHourlyRows();
+    const QVariant logged = scalar("SELECT COUNT(*) FROM STATLOG");
+    input.setEveryHour(1e8, 3);
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Вес не может быть больше 21474836 кг!"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATHR WHERE WES <> 0 OR WNUM <> 0"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATLOG"), logged);
+}
+
 TEST_F(ManualInputTest, DeleteAsksThenLeavesAZeroTotal) {
     ManualInput input(dm);
     chooseNightShift(input);

@@ -1,8 +1,11 @@
 #include "input/ShiftTotals.h"
 #include "base/Errors.h"
 #include "db/Fb.h"
+#include "db/RowGuard.h"
 #include "input/InputModules.h"
+#include "input/TypedWeight.h"
 #include "tests/input/InputPlant.h"
+#include "tests/support/PlantStatements.h"
 
 namespace {
 
@@ -113,8 +116,7 @@ TEST_F(ShiftTotalsTest, TypedKilogramsRoundHalvesToEven) {
     const struct {
         const char *kg;
         qint64 stored;
-    } cases[] = {{"12.34", 1234}, {"0.025", 2},     {"0.035", 4},
-                 {"0.015", 2},    {"12.4kg", 1240}, {"abc", 0}};
+    } cases[] = {{"12.34", 1234}, {"0.025", 2}, {"0.035", 4}, {"0.015", 2}};
     for (const auto &c : cases) {
         save(QDate(2024, 3, 1), kDayShift, c.kg, "1");
         EXPECT_EQ(scalar("SELECT WES FROM STAT WHERE PERIOD = 202403011"), c.stored) << c.kg;
@@ -163,22 +165,84 @@ TEST_F(ShiftTotalsTest, OnlyGrantedUsersWriteOutsideTheWindow) {
     EXPECT_EQ(CheckInputGrant(dm.pFIBDb, "Оператор", 1).idUser, kOperator);
 }
 
+TEST_F(ShiftTotalsTest, ATypoOrANegativeOrOversizedWeightWritesNothing) {
+    save(QDate(2024, 1, 15), kDayShift, "12.34", "7");
+    const QString everything = "SELECT PERIOD, WES, WNUM FROM STAT ORDER BY PERIOD";
+    const QStringList before = rows(everything);
+    for (const char *kg : {"abc12x", "-5", "1e20", ""}) {
+        try {
+            save(QDate(2024, 1, 15), kDayShift, kg, "8");
+            ADD_FAILURE() << "saved " << kg;
+        } catch (const WeightRefused &e) {
+            EXPECT_FALSE(e.text().isEmpty());
+        }
+    }
+    EXPECT_EQ(rows(everything), before);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATLOG"), 1);
+}
+
+TEST_F(ShiftTotalsTest, ASaveOfTheStoredFiguresLeavesNoAuditRow) {
+    save(QDate(2024, 1, 15), kDayShift, "12.34", "7");
+    save(QDate(2024, 1, 15), kDayShift, "12.34", "7");
+    save(QDate(2024, 1, 15), kDayShift, "12.340", " 7");
+    EXPECT_EQ(rows("SELECT WES1, WES2, WNUM1, WNUM2 FROM STATLOG"), QStringList{"-|1234|-|7"});
+    // A change of the count alone is a change.
+    save(QDate(2024, 1, 15), kDayShift, "12.34", "8");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATLOG"), 2);
+}
+
 TEST_F(ShiftTotalsTest, SavingOnBehalfOfAUserChecksFirst) {
     const ShiftTotalAs refused =
-        SaveShiftTotalAs(dm.pFIBDb, "Наблюдатель", kModule, QDate(2024, 1, 15), 1, "5", "1");
+        ShiftTotalEntryAs(dm.pFIBDb, "Наблюдатель", kModule, QDate(2024, 1, 15), 1, "5", "1");
     EXPECT_FALSE(refused.refusal.isEmpty());
     const ShiftTotalAs noShift =
-        SaveShiftTotalAs(dm.pFIBDb, "Оператор", kModule, QDate(2024, 1, 15), 3, "5", "1");
+        ShiftTotalEntryAs(dm.pFIBDb, "Оператор", kModule, QDate(2024, 1, 15), 3, "5", "1");
     EXPECT_EQ(noShift.refusal, "У модуля 1 нет смены 3");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM STAT"), 0);
 
-    const ShiftTotalAs saved =
-        SaveShiftTotalAs(dm.pFIBDb, "Оператор", kModule, QDate(2024, 1, 15), 2, "12.34", "7");
-    EXPECT_TRUE(saved.refusal.isEmpty());
-    EXPECT_EQ(saved.saved.period, 202401152);
-    EXPECT_EQ(saved.saved.wes, 1234);
+    const ShiftTotalAs made =
+        ShiftTotalEntryAs(dm.pFIBDb, "Оператор", kModule, QDate(2024, 1, 15), 2, "12.34", "7");
+    ASSERT_TRUE(made.refusal.isEmpty());
+    const SavedShiftTotal saved = SaveShiftTotal(dm.pFIBDb, made.entry);
+    EXPECT_EQ(saved.period, 202401152);
+    EXPECT_EQ(saved.wes, 1234);
     EXPECT_EQ(rows("SELECT WES2, WNUM2, IDUSER FROM STATLOG"), QStringList{"1234|7|2"});
     EXPECT_EQ(rows("SELECT WES FROM STAT WHERE PERIOD = 2024"), QStringList{"1234"});
+}
+
+// Another workstation writes between the command's read of the total and its save.
+TEST_F(ShiftTotalsTest, OnBehalfOfAUserATotalChangedOrDeletedMeanwhileIsKept) {
+    save(QDate(2024, 1, 15), kDayShift, "12.34", "7");
+    const struct {
+        const char *meanwhile;
+        const char *words;
+        const char *left;
+    } cases[] = {
+        {"UPDATE STAT SET WES = 999 WHERE PERIOD = 202401151",
+         "Запись изменена другим пользователем. Изменения не сохранены, показаны текущие данные.",
+         "999|7"},
+        {"DELETE FROM STAT WHERE PERIOD = 202401151",
+         "Запись удалена другим пользователем. Изменения не сохранены.", ""},
+    };
+    for (const auto &c : cases) {
+        const ShiftTotalAs made =
+            ShiftTotalEntryAs(dm.pFIBDb, "Оператор", kModule, QDate(2024, 1, 15), 1, "50", "9");
+        ASSERT_TRUE(made.refusal.isEmpty());
+        {
+            fb::Database other;
+            other.attach(connectParams());
+            ExecuteStatement(other, c.meanwhile, {});
+        }
+        try {
+            SaveShiftTotal(dm.pFIBDb, made.entry);
+            ADD_FAILURE() << c.meanwhile;
+        } catch (const RowConflict &e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.words));
+        }
+        const QStringList left = rows("SELECT WES, WNUM FROM STAT WHERE PERIOD = 202401151");
+        EXPECT_EQ(left.join(""), QString::fromUtf8(c.left)) << c.meanwhile;
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATLOG"), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "input/StatPeriods.h"
 #include "input/StatWeights.h"
+#include "input/TypedWeight.h"
 
 #include "tests/support/QtPrinters.h"
 
@@ -92,11 +93,51 @@ TEST(StatWeights, KilogramsAndStoredUnits) {
         EXPECT_EQ(KgToStored(c.kg, c.wmul), c.stored) << c.kg << " " << c.wmul;
         EXPECT_DOUBLE_EQ(StoredToKg(c.stored, c.wmul), c.shown) << c.kg << " " << c.wmul;
     }
-    EXPECT_EQ(KgTextToStored("12.4kg", 1), 12400);
-    EXPECT_EQ(KgTextToStored("", 1000), 0);
     EXPECT_EQ(WholeWmul(0), 1);
     EXPECT_EQ(WholeWmul(2.5), 2);
     EXPECT_EQ(WholeWmul(1000.4), 1000);
+}
+
+TEST(StatWeights, TypedWeightsAreNumbersThatFitTheirColumn) {
+    const QLocale point = QLocale::c();
+    const struct {
+        const char *text;
+        double wmul;
+        qint64 largest;
+        QLocale locale;
+        double kg;
+        const char *refusal;
+    } cases[] = {
+        {"12.4", 10, kShiftWesLargest, point, 12.4, ""},
+        {" 7 ", 10, kShiftWesLargest, point, 7, ""},
+        {"0", 10, kHourWesLargest, point, 0, ""},
+        {"abc12x", 10, kShiftWesLargest, point, 0, "Вес \"abc12x\" не является числом!"},
+        {"12.4kg", 10, kShiftWesLargest, point, 0, "Вес \"12.4kg\" не является числом!"},
+        {"12,4", 10, kShiftWesLargest, point, 0, "Вес \"12,4\" не является числом!"},
+        {"inf", 10, kShiftWesLargest, point, 0, "Вес \"inf\" не является числом!"},
+        {"", 10, kShiftWesLargest, point, 0, "Укажите вес!"},
+        {"-5", 10, kShiftWesLargest, point, 0, "Вес не может быть отрицательным!"},
+        // STATHR.WES is INTEGER: 2147483647 units of 10 g.
+        {"21474836.47", 10, kHourWesLargest, point, 21474836.47, ""},
+        {"21474836.48", 10, kHourWesLargest, point, 0, "Вес не может быть больше 21474836 кг!"},
+        {"1e20", 10, kShiftWesLargest, point, 0, "Вес не может быть больше 90000000000000000 кг!"},
+        // The user's locale decides the separator.
+        {"12,5", 1, kShiftWesLargest, QLocale(QLocale::Russian), 12.5, ""},
+        {"12.5", 1, kShiftWesLargest, QLocale(QLocale::Russian), 0,
+         "Вес \"12.5\" не является числом!"},
+    };
+    for (const auto &c : cases) {
+        const TypedWeight typed = ReadTypedWeight(c.text, c.wmul, c.largest, c.locale);
+        EXPECT_EQ(typed.refusal, QString::fromUtf8(c.refusal)) << c.text;
+        EXPECT_DOUBLE_EQ(typed.kg, c.kg) << c.text;
+    }
+    // What the window shows reads back as typed: no digit groups in any locale.
+    for (const QLocale &locale :
+         {QLocale::c(), QLocale(QLocale::English), QLocale(QLocale::Russian)}) {
+        const QString shown = TypedWeightText(7522.5, 'g', QLocale::FloatingPointShortest, locale);
+        EXPECT_EQ(shown.size(), 6) << shown.toStdString();
+        EXPECT_DOUBLE_EQ(ReadTypedWeight(shown, 1, kShiftWesLargest, locale).kg, 7522.5);
+    }
 }
 
 } // namespace

@@ -235,7 +235,7 @@ TEST_F(ReportView, KeysRefreshPrintAndFind) {
 }
 
 // Folders the user opened stay open when the tree is filled again, at the next login too; a name
-// wider than the tree can be scrolled to and shows whole in its tooltip.
+// wider than the tree shows whole in its tooltip.
 TEST_F(ReportView, TreeKeepsOpenFoldersAndShowsWholeNames) {
     const QString longName = "Очень длинное название отчета о работе дозаторов за период";
     const int idrep = scalarElsewhere("SELECT GEN_ID(GEN_REPORTS_ID, 1) FROM RDB$DATABASE").toInt();
@@ -265,7 +265,6 @@ TEST_F(ReportView, TreeKeepsOpenFoldersAndShowsWholeNames) {
 
     view->setTreeWidth(160);
     QApplication::processEvents();
-    EXPECT_GT(view->treeRep->horizontalScrollBar()->maximum(), 0);
     const auto toolTipOf = [this](const QString &text) {
         QTreeWidgetItem *item = findItem(view->treeRep, text);
         const QPoint at = view->treeRep->visualItemRect(item).topLeft() + QPoint(40, 4);

@@ -116,6 +116,44 @@ TEST_F(ShiftsPlant, BrigadeGoesToEveryRowOfThePeriod) {
               (QStringList{"3|20240115|5", "1|202401151|5", "2|202401151|5", "1|202401152|0"}));
 }
 
+TEST_F(ShiftsPlant, TheCurrentPeriodIsTheShiftInProgress) {
+    const QString insert = "INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, WNUM) "
+                           "VALUES (1, ?, ?, ?, ?, 0, 0)";
+    const QDate day(2024, 1, 15);
+    const auto at = [](const QDate &d, int h, int m) { return QDateTime(d, QTime(h, m)); };
+    // A year row, the month, the day and its two shifts, the next day's first shift.
+    exec(insert, {3, 2024, at(QDate(2024, 1, 1), 8, 0), at(day.addDays(1), 19, 59)});
+    exec(insert, {2, 202401, at(QDate(2024, 1, 1), 8, 0), at(day.addDays(1), 19, 59)});
+    exec(insert, {1, 20240115, at(day, 8, 0), at(day.addDays(1), 7, 59)});
+    exec(insert, {11, 202401151, at(day, 8, 0), at(day, 19, 59)});
+    exec(insert, {12, 202401152, at(day, 20, 0), at(day.addDays(1), 7, 59)});
+    exec(insert, {11, 202401161, at(day.addDays(1), 8, 0), at(day.addDays(1), 19, 59)});
+
+    BrigadeShifts brigades(db);
+    DataSet &set = brigades.assignments();
+    EXPECT_EQ(brigades.currentPeriodRow(at(day, 12, 0)), -1) << "closed";
+    set.open();
+    const auto startOf = [&](int row) {
+        return row < 0 ? QString("none")
+                       : set.row(row).value("DTBEG").toDateTime().toString("dd hh:mm") + " " +
+                             set.row(row).value("PERTYPE").toString();
+    };
+    const struct {
+        QDateTime now;
+        const char *row;
+    } cases[] = {
+        {at(QDate(2023, 12, 31), 12, 0), "none"},
+        {at(QDate(2024, 1, 3), 12, 0), "01 08:00 2"}, // only the month and year hold it
+        {at(day, 12, 0), "15 08:00 1"},
+        {at(day, 23, 0), "15 20:00 2"},
+        {at(day.addDays(1), 8, 0), "16 08:00 1"},
+        {at(day.addDays(5), 8, 0), "16 08:00 1"}, // nothing holds it: the last begun
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(startOf(brigades.currentPeriodRow(c.now)), c.row)
+            << c.now.toString().toStdString();
+}
+
 TEST_F(ShiftsPlant, IdleCommentsOfOneModuleAndDay) {
     exec("UPDATE OR INSERT INTO MODTYPES (IDMT, NAME) VALUES (901, 'Весы') MATCHING (IDMT)");
     exec("UPDATE OR INSERT INTO MODULES (IDM, IDMT, NAME, DESCR) VALUES (7, 901, 'W7', 'Весы 7') "

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QLocale>
 #include <QTextStream>
 
 namespace {
@@ -17,6 +18,8 @@ constexpr const char *kInputShiftUsage =
 
 int inputShift(const QStringList &args) {
     QTextStream out(stdout), err(stderr);
+    // The weight reads as the program reads numbers: "." whatever the system's locale.
+    QLocale::setDefault(QLocale::c());
     static const QStringList known = {"--db",   "--user",  "--password", "--as",   "--module",
                                       "--date", "--shift", "--kg",       "--count"};
     QHash<QString, QString> values;
@@ -28,15 +31,14 @@ int inputShift(const QStringList &args) {
         }
         values.insert(args[i], args[i + 1]);
     }
-    bool idmOk = false, shiftOk = false, countOk = false, kgOk = false;
+    bool idmOk = false, shiftOk = false, countOk = false;
     const int idm = values.value("--module").toInt(&idmOk);
     const int shift = values.value("--shift").toInt(&shiftOk);
     values.value("--count").toInt(&countOk);
-    values.value("--kg").toDouble(&kgOk);
     const QDate date = QDate::fromString(values.value("--date"), QStringLiteral("yyyy.MM.dd"));
     const QStringList missing = [&] {
         QStringList names;
-        for (const char *name : {"--db", "--as"})
+        for (const char *name : {"--db", "--as", "--kg"})
             if (values.value(name).isEmpty())
                 names << name;
         if (!idmOk)
@@ -45,8 +47,6 @@ int inputShift(const QStringList &args) {
             names << "--date";
         if (!shiftOk || shift < 1 || shift > 9)
             names << "--shift";
-        if (!kgOk)
-            names << "--kg";
         if (!countOk)
             names << "--count";
         return names;
@@ -66,15 +66,17 @@ int inputShift(const QStringList &args) {
     try {
         fb::Database db;
         db.attach(p);
-        const ShiftTotalAs result = SaveShiftTotalAs(db, values.value("--as"), idm, date, shift,
-                                                     values.value("--kg"), values.value("--count"));
-        if (!result.refusal.isEmpty()) {
-            err << "input-shift: " << result.refusal << '\n';
+        const ShiftTotalAs made = ShiftTotalEntryAs(db, values.value("--as"), idm, date, shift,
+                                                    values.value("--kg"), values.value("--count"));
+        if (!made.refusal.isEmpty()) {
+            err << "input-shift: " << made.refusal << '\n';
             return 1;
         }
-        out << "PERIOD=" << result.saved.period << " PERTYPE=" << result.saved.perType
-            << " WES=" << result.saved.wes << " WNUM=" << result.saved.wnum << '\n';
+        const SavedShiftTotal saved = SaveShiftTotal(db, made.entry);
+        out << "PERIOD=" << saved.period << " PERTYPE=" << saved.perType << " WES=" << saved.wes
+            << " WNUM=" << saved.wnum << '\n';
     } catch (const Error &e) {
+        // A refused weight and a total changed meanwhile read as the window words them.
         err << "input-shift: " << e.text() << '\n';
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "uikit/DataGridDelegates.h"
 #include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
+#include "uikit/ListColumns.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -36,13 +37,13 @@ TDictionaryGrid::TDictionaryGrid(const DictionarySpec &spec, DataSetModel *gridM
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setItemDelegate(new DataGridDelegate(*model, grid));
-    grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(toolBar);
     layout->addWidget(grid);
+    ListColumns::attach(grid, spec.caption + QLatin1Char('.') + spec.keyField);
 
     connect(acAdd, &QAction::triggered, this, [this] {
         if (!spec_.set->canInsert() || (blockedBy_ && blockedBy_->isEditing()))

@@ -1,6 +1,7 @@
 #include "admin/ui/ListWindow.h"
 
 #include "base/Dialogs.h"
+#include "uikit/ListColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,7 +16,7 @@ TListWindow::TListWindow(const QString &caption, const QStringList &columns, QWi
     list->setRootIsDecorated(false);
     list->setAllColumnsShowFocus(true);
     list->setHeaderLabels(columns);
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ListColumns::attach(list, caption);
     btNew = new QPushButton(QString::fromUtf8("новый"), this);
     btDelete = new QPushButton(QString::fromUtf8("удалить"), this);
     btClose = new QPushButton(QString::fromUtf8("Закрыть"), this);

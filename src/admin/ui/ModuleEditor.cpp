@@ -1,10 +1,12 @@
 #include "admin/ui/ModuleEditor.h"
 
+
 #include "admin/ExtendedProperties.h"
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
 #include "session/Session.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/InfoDlg.h"
 #include "uikit/TextLimits.h"
 
 #include <QCheckBox>
@@ -205,7 +207,7 @@ void TModuleEditor::btOkClick() {
     takeRecord();
     const QString problem = PrepareModuleForSave(record_);
     if (!problem.isEmpty()) {
-        Dialogs::show(problem);
+        ShowInfoMessage(problem);
         return;
     }
     SaveModule(dm().pFIBDb, record_, &plugin_, hasIdleTable_);

@@ -4,6 +4,7 @@
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/ListColumns.h"
 #include "uikit/TextLimits.h"
 
 #include <QDialogButtonBox>
@@ -97,7 +98,7 @@ TPluginChooser::TPluginChooser(QWidget *parent)
     list->setRootIsDecorated(false);
     list->setHeaderLabels(
         {QStringLiteral("Имя файла"), QStringLiteral("Имя плагина"), QStringLiteral("Описание")});
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ListColumns::attach(list, windowTitle());
     for (const PluginChoice &c : choices_)
         new QTreeWidgetItem(list, {c.fileName, c.name, c.description});
     if (list->topLevelItemCount() > 0)

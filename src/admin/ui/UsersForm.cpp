@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/ListColumns.h"
 #include "uikit/StateImages.h"
 #include "uikit/TextLimits.h"
 
@@ -20,12 +21,13 @@
 
 namespace {
 
-QTreeWidget *listWidget(QWidget *parent, const QStringList &columns) {
+// key: where the user's column widths are kept.
+QTreeWidget *listWidget(QWidget *parent, const QStringList &columns, const QString &key) {
     auto *list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
     list->setAllColumnsShowFocus(true);
     list->setHeaderLabels(columns);
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ListColumns::attach(list, key);
     return list;
 }
 
@@ -33,6 +35,7 @@ QTreeWidget *newTree(QWidget *parent) {
     auto *tree = new QTreeWidget(parent);
     tree->setHeaderHidden(true);
     tree->setIconSize(QSize(16, 16)); // the state images' size: their clicks are told by it
+    ListColumns::attach(tree);
     return tree;
 }
 
@@ -45,7 +48,8 @@ TUsersForm::TUsersForm(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Пользователи"));
     tvUsers = newTree(this);
     tvUsers->setRootIsDecorated(false);
-    lvAccess = listWidget(this, {QStringLiteral("Доступ"), QStringLiteral("Описание")});
+    lvAccess = listWidget(this, {QStringLiteral("Доступ"), QStringLiteral("Описание")},
+                          QStringLiteral("Пользователи.Доступ"));
     lbInfo = new QLabel(this);
     lbInfo->setWordWrap(true);
     btAdd = new QPushButton(QStringLiteral("Добавить"), this);
@@ -170,9 +174,12 @@ TUserEditor::TUserEditor(int userId, QWidget *parent) : QDialog(parent) {
     }
     edInfo = new QLineEdit(this);
     LimitToColumns(dm().pFIBDb, QStringLiteral("USERS"), {{edName, "NAME"}, {edInfo, "INFO"}});
-    lvRights = listWidget(this, {QStringLiteral("Превилегия"), QStringLiteral("Описание")});
-    lvModules = listWidget(this, {QStringLiteral("Модуль (сокр. имя)"), QStringLiteral("Название"),
-                                  QStringLiteral("Руч.ввод")});
+    lvRights = listWidget(this, {QStringLiteral("Превилегия"), QStringLiteral("Описание")},
+                          QStringLiteral("Свойства пользователя.Превилегии"));
+    lvModules = listWidget(this,
+                           {QStringLiteral("Модуль (сокр. имя)"), QStringLiteral("Название"),
+                            QStringLiteral("Руч.ввод")},
+                           QStringLiteral("Свойства пользователя.Модули"));
     tvReports = newTree(this);
     tvTrends = newTree(this);
     pages = new QTabWidget(this);
@@ -281,6 +288,12 @@ void TUserEditor::btSaveClick() {
     const QString problem = CheckUser(edit_);
     if (!problem.isEmpty()) {
         Dialogs::warning(problem);
+        return;
+    }
+    const QString rename = RenameQuestion(edit_);
+    if (!rename.isEmpty() && !Dialogs::confirm(rename)) {
+        edName->setText(edit_.storedName);
+        edName->setFocus();
         return;
     }
     for (int i = 0; i < edit_.rights.size(); ++i)

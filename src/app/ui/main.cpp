@@ -20,8 +20,10 @@
 #include "session/DbLinkWatch.h"
 #include "session/Session.h"
 #include "uikit/KeyReleaseRouter.h"
+#include "uikit/ListColumns.h"
 #include "uikit/MainWindow.h"
 #include "uikit/Refresh.h"
+#include "uikit/ToolBarCaptions.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -34,6 +36,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,6 +95,7 @@ TForm1::TForm1(const QStringList &arguments, const ModeViewFactory &createView,
     : hooks_(hooks ? std::move(*hooks) : DefaultSessionHooks(::SetStatusText)) {
     mainForm = this;
     RegisterMainWindow(this);
+    RegisterListSettingsFile([] { return IniFilePath(); });
     setWindowIcon(icon("gravolt"));
     const QString tempFiles = ProgramFolder() + QStringLiteral("TempFiles");
     if (!QDir().mkpath(tempFiles))
@@ -470,6 +474,20 @@ void TForm1::SetStatusText(const QString &text) {
     statusBar()->repaint();
 }
 
+void TForm1::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    fitToolBars();
+}
+
+void TForm1::fitToolBars() {
+    if (!tbMain)
+        return;
+    // The main toolbar shares its row with the connect toolbar; the rest is its room.
+    const int room = width() - tbConnect->sizeHint().width() -
+                     2 * style()->pixelMetric(QStyle::PM_ToolBarHandleExtent) - 8;
+    FitToolBarCaptions(tbMain, room);
+}
+
 bool TForm1::event(QEvent *event) {
     // A hint takes the text panel while the pointer is over its item and gives it back after;
     // the user panel stays (Qt's own tip display would blank both).
@@ -583,6 +601,7 @@ void TForm1::LoginViews() {
         modeActions_[index(mode)]->setVisible(view(mode)->OnLogin());
     btIdle->setVisible(HasRight(Right::IdleTimes));
     btnBrigSmeni->setVisible(HasRight(Right::BrigadeSetup));
+    fitToolBars();
 }
 
 void TForm1::LogoutViews() {

@@ -68,7 +68,7 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     QAction *miSetupDataClient, *miSetupHubSvrTcp, *mnAbout;
     QAction *btConnect, *btIdle, *btnBrigSmeni;
     QMenu *mnUser, *mnActions, *mnSpr, *mnAdm;
-    QToolBar *tbConnect, *tbMain, *tbAdmin;
+    QToolBar *tbConnect = nullptr, *tbMain = nullptr, *tbAdmin = nullptr;
     QToolButton *btPrint;
     QLabel *stUser, *stText;
     QWidget *pnlDefault, *pnlNothing;
@@ -78,8 +78,11 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
   private:
+    // Captions on the main toolbar as far as the window's width allows.
+    void fitToolBars();
     static constexpr int ModeCount = 6;
     static constexpr size_t index(Mode mode) { return static_cast<size_t>(mode); }
 

@@ -4,6 +4,7 @@
 #include "dataclient/DataClientGlobal.h"
 #include "db/DataMod.h"
 #include "session/Session.h"
+#include "uikit/ListColumns.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
 
@@ -39,9 +40,7 @@ TfrmCtrlModules::TfrmCtrlModules(QWidget *parent, DataClientSource source)
     treeModules->setObjectName(QStringLiteral("treeModules"));
     treeModules->setHeaderHidden(true);
     treeModules->setMinimumWidth(20);
-    // Long module names scroll instead of being cut.
-    treeModules->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    treeModules->header()->setStretchLastSection(false);
+    ListColumns::attach(treeModules);
     splitter_->addWidget(treeModules);
 
     auto *right = new QWidget;

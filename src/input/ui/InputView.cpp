@@ -6,10 +6,13 @@
 #include "db/DataSetModel.h"
 #include "input/InputModules.h"
 #include "input/ManualInput.h"
+#include "input/TypedWeight.h"
 #include "input/ui/HourValuesDialog.h"
 #include "session/Session.h"
 #include "uikit/DataGridDelegates.h"
+#include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
+#include "uikit/ListColumns.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
 
@@ -18,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +46,7 @@ TInputViewForm::TInputViewForm(QWidget *parent, std::function<QString()> setting
     tree_ = new QTreeWidget;
     tree_->setHeaderHidden(true);
     tree_->setMinimumWidth(20);
+    ListColumns::attach(tree_);
     splitter_->addWidget(tree_);
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
@@ -101,6 +106,7 @@ void TInputViewForm::buildPanel() {
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
+    grid_->installEventFilter(this);
 
     auto *buttons = new QHBoxLayout;
     for (const char *caption : {"Создать", "Удалить", "Ввод данных", "Применить"}) {
@@ -135,14 +141,33 @@ void TInputViewForm::buildPanel() {
         input_->setCountText(text);
         save_->setEnabled(input_->canSave());
     });
-    connect(save_, &QPushButton::clicked, this, [this] { input_->saveShiftTotal(); });
+    connect(save_, &QPushButton::clicked, this, [this] {
+        // A refused weight keeps what was typed, ready to be corrected.
+        if (!input_->saveShiftTotal() && input_->canSave()) {
+            kg_->setFocus();
+            kg_->selectAll();
+        }
+    });
     connect(button(QStringLiteral("Создать")), &QPushButton::clicked, this,
             [this] { input_->createHourlyRows(); });
     connect(button(QStringLiteral("Удалить")), &QPushButton::clicked, this,
             [this] { input_->deleteHourlyRows(); });
     connect(button(QStringLiteral("Ввод данных")), &QPushButton::clicked, this,
             [this] { enterHourValues(); });
-    connect(apply_, &QPushButton::clicked, this, [this] { input_->applyHourlyRow(); });
+    connect(apply_, &QPushButton::clicked, this, [this] {
+        CommitOpenEditor(grid_);
+        input_->applyHourlyRow();
+    });
+}
+
+bool TInputViewForm::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == grid_ && input_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        input_->hourlyRows().isEditing()) {
+        input_->hourlyRows().cancel();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QPushButton *TInputViewForm::button(const QString &caption) const {
@@ -181,13 +206,16 @@ bool TInputViewForm::OnLogin() {
         delegate->setDateTimeFormat(ColBegin, QStringLiteral("dd.MM.yyyy hh:mm"));
         delegate->setDateTimeFormat(ColEnd, QStringLiteral("dd.MM.yyyy hh:mm"));
         delegate->setDecimals(ColWes, 3);
+        delegate->setReader(ColWes, [this](const QModelIndex &index, const QString &text) {
+            const double wmul =
+                input_->hourlyRows().row(index.row()).value(QStringLiteral("WMUL")).toDouble();
+            const TypedWeight typed = ReadTypedWeight(text, wmul, kHourWesLargest);
+            return DataGridDelegate::Reading{typed.kg, typed.refusal};
+        });
         delegate->setAlignment(ColWnum, Qt::AlignRight | Qt::AlignVCenter);
         grid_->setItemDelegate(delegate);
-        grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-        grid_->horizontalHeader()->setStretchLastSection(true);
         EnableGridSortMarkers(grid_, *model_);
-        for (int c : {ColBegin, ColEnd})
-            grid_->setColumnWidth(c, 130);
+        ListColumns::attach(grid_, QStringLiteral("Ручной ввод"));
         footer_ = new DataGridFooter(grid_, *model_);
         footer_->setSumColumn(ColWes, 3);
         footer_->setSumColumn(ColWnum, 0);

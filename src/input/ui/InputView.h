@@ -48,6 +48,10 @@ class TInputViewForm : public QObject, public ModeView {
     DataGridFooter *footer() const { return footer_; }
     QPushButton *button(const QString &caption) const;
 
+  protected:
+    // Escape in the grid drops the changes of the row being edited, as it does in the cell.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void buildPanel();
     void selectNode(QTreeWidgetItem *item);

@@ -1,5 +1,7 @@
 #include "msc/ui/MscWidgets.h"
 
+#include "uikit/ListColumns.h"
+
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -12,6 +14,7 @@ QTreeWidget *MakeMscList(const QStringList &headers, QWidget *parent) {
     p.setColor(QPalette::Base, QColor(0xF6, 0xF6, 0xF6));
     p.setColor(QPalette::AlternateBase, Qt::white);
     list->setPalette(p);
+    ListColumns::attach(list, headers.join(QLatin1Char('/')));
     return list;
 }
 

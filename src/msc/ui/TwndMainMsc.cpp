@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -152,9 +153,13 @@ void TwndMainMsc::PrintCurrent() {
 }
 
 MscModeView::MscModeView(std::function<QString()> iniPath, QWidget *parent)
-    : panel_(new QWidget(parent)), iniPath_(std::move(iniPath)) {
+    : panel_(new QWidget(parent)), iniPath_(std::move(iniPath)), scroll_(new QScrollArea) {
     auto *layout = new QVBoxLayout(panel_);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Pages that want more room than the window the user has scroll in it rather than grow it.
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(scroll_);
     panel_->hide();
 }
 
@@ -167,8 +172,8 @@ bool MscModeView::OnLogin() {
         return false;
     }
     if (!view_) {
-        view_ = new TwndMainMsc(iniPath_(), panel_);
-        panel_->layout()->addWidget(view_);
+        view_ = new TwndMainMsc(iniPath_(), scroll_);
+        scroll_->setWidget(view_);
     }
     view_->OnLogin();
     return true;

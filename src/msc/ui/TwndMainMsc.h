@@ -15,6 +15,7 @@
 class MscPage;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class ThubTcpClient;
 
@@ -86,6 +87,7 @@ class MscModeView : public ModeView {
     // The view owns its panel (and the panel the view) unless the panel's parent went first.
     QPointer<QWidget> panel_;
     std::function<QString()> iniPath_;
+    QScrollArea *scroll_;
     TwndMainMsc *view_ = nullptr;
     int treeWidth_ = 200;
 };

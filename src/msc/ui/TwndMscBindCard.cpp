@@ -33,7 +33,6 @@ TwndMscBindCard::TwndMscBindCard(TdmMsc &msc, int personId, QWidget *parent, con
                           this);
     lvCards->setColumnHidden(ColCode, true);
     lvCards->setColumnHidden(ColStamp, true);
-    lvCards->setColumnWidth(0, 200);
     lvCards->header()->setSectionsClickable(true);
     btBind = new QPushButton(QStringLiteral("Привязать"), this);
     btCancel = new QPushButton(QStringLiteral("Отмена"), this);

@@ -3,6 +3,7 @@
 #include "msc/DataModMsc.h"
 #include "msc/ui/MscListView.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/ListColumns.h"
 #include "uikit/MainWindow.h"
 
 #include <QHBoxLayout>
@@ -22,9 +23,11 @@ TwndMscChooseGr::TwndMscChooseGr(TdmMsc &msc, int limit, const QString &caption,
     lvGroups = new QTreeWidget(this);
     lvGroups->setHeaderLabels({QStringLiteral("Группы")});
     lvGroups->setRootIsDecorated(false);
+    ListColumns::attach(lvGroups);
     lvItems = new QTreeWidget(this);
     lvItems->setHeaderLabels({caption});
     lvItems->setRootIsDecorated(false);
+    ListColumns::attach(lvItems);
     btChoose = new QPushButton(QStringLiteral("Выбрать"), this);
     btCancel = new QPushButton(QStringLiteral("Отмена"), this);
     btChoose->setDefault(true);

@@ -5,6 +5,7 @@
 #include "msc/ui/MscPeriodBar.h"
 #include "msc/ui/MscWidgets.h"
 #include "msc/ui/TwndMainMsc.h"
+#include "uikit/FlowLayout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -22,21 +23,16 @@ TwndMscInput::TwndMscInput(TwndMainMsc &main, QWidget *parent) : MscPage(main, p
                            QStringLiteral("Номер карты"), QStringLiteral("Считыватель"),
                            QStringLiteral("Владелец карты"), QStringLiteral("Код задачи")},
                           this);
-    lvInput->setColumnWidth(0, 80);
-    lvInput->setColumnWidth(1, 170);
-    lvInput->setColumnWidth(2, 130);
-    lvInput->setColumnWidth(3, 200);
-    lvInput->setColumnWidth(4, 260);
 
-    auto *toolbar = new QHBoxLayout;
-    period->addTo(toolbar);
-    toolbar->addSpacing(12);
-    toolbar->addWidget(new QLabel(QStringLiteral("Считыватель"), this));
-    toolbar->addWidget(edReader);
-    toolbar->addWidget(new QLabel(QStringLiteral("Владелец карты"), this));
-    toolbar->addWidget(edPerson);
+    auto *toolbar = new FlowLayout;
+    period->addTo(FlowGroup(toolbar, this));
+    for (auto [caption, field] : {std::pair<const char *, QWidget *>{"Считыватель", edReader},
+                                  {"Владелец карты", edPerson}}) {
+        QHBoxLayout *group = FlowGroup(toolbar, this);
+        group->addWidget(new QLabel(QString::fromUtf8(caption), this));
+        group->addWidget(field);
+    }
     toolbar->addWidget(cbUnbound);
-    toolbar->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(toolbar);
     layout->addWidget(lvInput, 1);

@@ -34,11 +34,6 @@ TwndMscReader::TwndMscReader(TwndMainMsc &main, QWidget *parent) : MscPage(main,
                              QStringLiteral("Адрес"), QStringLiteral("Состояние"),
                              QStringLiteral("Архивация"), QStringLiteral("Связь")},
                             this);
-    lvReaders->setColumnWidth(0, 220);
-    lvReaders->setColumnWidth(ColType, 130);
-    lvReaders->setColumnWidth(ColIdname, 130);
-    for (int c = ColLive; c < ColLive + 4; ++c)
-        lvReaders->setColumnWidth(c, 90);
     btAddReader = MscButton("+ счт", this, QStringLiteral("Добавить новой считыватель"));
     btDelReader = MscButton("- счт", this, QStringLiteral("Удалить считыватель"));
     btReaderGroups = MscButton("гр счт", this, QStringLiteral("Изменить группы считывателя"));

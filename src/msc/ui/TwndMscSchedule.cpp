@@ -56,7 +56,6 @@ TwndMscSchedule::TwndMscSchedule(TwndMainMsc &main, QWidget *parent) : MscPage(m
         lvSchedule->setColumnHidden(c, true);
     lvSchedule->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvSchedule->header()->setStretchLastSection(false);
-    lvSchedule->setColumnWidth(0, 300);
     lvTimetbl = MakeMscList({QStringLiteral("Периодичность"),
                              QStringLiteral("Дни"),
                              QStringLiteral("Время"),
@@ -66,8 +65,6 @@ TwndMscSchedule::TwndMscSchedule(TwndMainMsc &main, QWidget *parent) : MscPage(m
                             this);
     for (int c : {ColKind, ColDays, ColTimes})
         lvTimetbl->setColumnHidden(c, true);
-    lvTimetbl->setColumnWidth(0, 140);
-    lvTimetbl->setColumnWidth(1, 150);
     lvReaders = MakeMscList({QStringLiteral("Считыватели")}, this);
     lvPersons = MakeMscList({QStringLiteral("Сотрудники")}, this);
 

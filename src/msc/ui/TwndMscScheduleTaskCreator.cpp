@@ -9,6 +9,7 @@
 #include "msc/ui/TwndMainMsc.h"
 #include "msc/ui/TwndMscChooseGr.h"
 #include "msc/ui/TwndMscTaskNewProp.h"
+#include "uikit/ListColumns.h"
 #include "uikit/MainWindow.h"
 
 #include <QApplication>
@@ -69,14 +70,11 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
                               QStringLiteral("Считыватель"), QStringLiteral("Описание"),
                               QStringLiteral("Длительность"), QStringLiteral("Просрочка")});
     lvTasks->setRootIsDecorated(false);
-    lvTasks->header()->setSectionResizeMode(3, QHeaderView::Stretch);
-    lvTasks->setColumnWidth(0, 115);
-    lvTasks->setColumnWidth(1, 70);
-    lvTasks->setColumnWidth(2, 170);
-    lvTasks->header()->setStretchLastSection(false);
+    ListColumns::attach(lvTasks, QStringLiteral("Генератор задач"));
     lvPersons = new QTreeWidget(this);
     lvPersons->setHeaderLabels({QStringLiteral("Сотрудники")});
     lvPersons->setRootIsDecorated(false);
+    ListColumns::attach(lvPersons);
     btAddPerson = button("+ Сотр", this);
     btDelPerson = button("- Сотр", this);
     btCreate = button("Создать задачи", this);

@@ -9,6 +9,7 @@
 #include "msc/ui/TwndMainMsc.h"
 #include "msc/ui/TwndMscScheduleTaskCreator.h"
 #include "msc/ui/TwndMscTaskNewProp.h"
+#include "uikit/FlowLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,9 +85,6 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
     lvTask->setColumnCount(TaskCellCount + 1);
     for (int c = col(TaskStatusCode); c <= col(TaskBegin); ++c)
         lvTask->setColumnHidden(c, true);
-    lvTask->setColumnWidth(0, 140);
-    lvTask->setColumnWidth(col(TaskReaderName), 170);
-    lvTask->setColumnWidth(col(TaskDescr), 300);
     lvTask->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *find = new QAction(QStringLiteral("Найти задачу по номеру"), lvTask);
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -118,19 +116,17 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
     btDeleteTask = MscButton("Удалить задачу", this);
     lvPersons = MakeMscList({QStringLiteral("Назначенные сотрудники")}, this);
 
-    auto *toolbar = new QHBoxLayout;
+    auto *toolbar = new FlowLayout;
     toolbar->addWidget(btNewTask);
     toolbar->addWidget(btCreateTasks);
-    toolbar->addSpacing(12);
-    period->addTo(toolbar);
-    toolbar->addSpacing(12);
-    toolbar->addWidget(new QLabel(QStringLiteral("Считыватель"), this));
-    toolbar->addWidget(edReader);
-    toolbar->addWidget(new QLabel(QStringLiteral("Сотрудник"), this));
-    toolbar->addWidget(edPerson);
-    toolbar->addWidget(new QLabel(QStringLiteral("Статус задачи"), this));
-    toolbar->addWidget(cbStatus);
-    toolbar->addStretch();
+    period->addTo(FlowGroup(toolbar, this));
+    for (auto [caption, field] : {std::pair<const char *, QWidget *>{"Считыватель", edReader},
+                                  {"Сотрудник", edPerson},
+                                  {"Статус задачи", cbStatus}}) {
+        QHBoxLayout *group = FlowGroup(toolbar, this);
+        group->addWidget(new QLabel(QString::fromUtf8(caption), this));
+        group->addWidget(field);
+    }
 
     auto *details = new QWidget(this);
     auto *form = new QFormLayout;

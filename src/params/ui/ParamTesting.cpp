@@ -1,6 +1,7 @@
 #include "params/ui/ParamTesting.h"
 
 #include "params/ui/ParamStock.h"
+#include "uikit/ListColumns.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -15,6 +16,7 @@ TParamTestingForm::TParamTestingForm(const QString &paramList, QWidget *parent)
     pnlParams->setFixedHeight(41);
     lvResult->setHeaderLabels({QStringLiteral("Имя параметра"), QStringLiteral("Значение")});
     lvResult->setRootIsDecorated(false);
+    ListColumns::attach(lvResult, QStringLiteral("Проверка параметров"));
     auto *result = new QPushButton(QStringLiteral("Получить результат"));
     auto *close = new QPushButton(QStringLiteral("Закрыть"));
     auto *buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "params/ParamListText.h"
 #include "params/ui/ParamProp.h"
 #include "params/ui/ParamTesting.h"
+#include "uikit/ListColumns.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -16,8 +17,7 @@ TParamsFrame::TParamsFrame(QWidget *parent)
     lvParams->setHeaderLabels({"Тип", "Название", "Данные"});
     lvParams->setRootIsDecorated(false);
     lvParams->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvParams->setColumnWidth(0, 120);
-    lvParams->setColumnWidth(1, 100);
+    ListColumns::attach(lvParams, QStringLiteral("Параметры"));
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {btUp, btDown, btAdd, btDelete, btTest})
         buttons->addWidget(b);

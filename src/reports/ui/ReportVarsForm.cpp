@@ -10,6 +10,7 @@
 #include "uikit/DataGridDelegates.h"
 #include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
+#include "uikit/ListColumns.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -58,8 +59,7 @@ TwndReportVarsForm::TwndReportVarsForm(QWidget *parent)
         *set_, {{"VARNAME", "Название", true, {}}, {"VARVALUE", "Значение", true, {}}}, this);
     grid->setModel(model_);
     grid->setItemDelegate(new DataGridDelegate(*model_, grid));
-    grid->setColumnWidth(0, 200);
-    grid->setColumnWidth(1, 200);
+    ListColumns::attach(grid, QStringLiteral("Переменные отчетов"));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->horizontalHeader()->setSectionsClickable(true);

@@ -15,8 +15,9 @@
 #include "reports/ReportVariables.h"
 #include "reports/engine/ui/ReportPreview.h"
 #include "session/Session.h"
+#include "uikit/ExpandedFolders.h"
+#include "uikit/ListColumns.h"
 #include "uikit/LongWork.h"
-#include "uikit/NameTree.h"
 #include "uikit/Refresh.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
@@ -44,7 +45,7 @@ TReportViewForm::TReportViewForm(QWidget *parent)
     treeRep->setObjectName(QStringLiteral("treeRep"));
     treeRep->setHeaderHidden(true);
     treeRep->setMinimumWidth(20);
-    ShowWholeNames(treeRep);
+    ListColumns::attach(treeRep);
 
     auto *right = new QWidget;
     auto *column = new QVBoxLayout(right);

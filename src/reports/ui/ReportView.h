@@ -1,7 +1,7 @@
 #pragma once
 
 #include "uikit/ModeView.h"
-#include "uikit/NameTree.h"
+#include "uikit/ExpandedFolders.h"
 
 #include <functional>
 

@@ -10,8 +10,7 @@
 #include <QFileInfo>
 
 TReportsForm::TReportsForm(QString iniPath, QWidget *parent)
-    : TItemListForm(QStringLiteral("Отчеты"), {680, 440}, 320, parent),
-      iniPath_(std::move(iniPath)) {
+    : TItemListForm(QStringLiteral("Отчеты"), {680, 440}, parent), iniPath_(std::move(iniPath)) {
     connectActions([this] { newReport(); }, [this] { editReport(); }, [this] { deleteReport(); },
                    [this] { exportAll(); });
     reload(0);

@@ -5,6 +5,7 @@
 #include "base/Errors.h"
 #include "reports/scripts/ScriptFiles.h"
 #include "reports/scripts/ScriptRunner.h"
+#include "uikit/ListColumns.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ TScriptForm::TScriptForm(QWidget *parent)
 
     lvScripts->setHeaderLabels({QStringLiteral("Имя файла"), QStringLiteral("Описание")});
     lvScripts->setRootIsDecorated(false);
-    lvScripts->header()->resizeSection(0, 200);
+    ListColumns::attach(lvScripts, windowTitle());
     mmScript->setReadOnly(true);
     auto *runPage = new QWidget;
     auto *runLayout = new QVBoxLayout(runPage);
@@ -73,6 +74,7 @@ TScriptForm::TScriptForm(QWidget *parent)
     fields->addRow(QStringLiteral("Описание"), edDescription);
     fields->addRow(QStringLiteral("Имя файла"), fileRow);
     tvFolders->setHeaderHidden(true);
+    ListColumns::attach(tvFolders);
     auto *folderLabel = new QLabel(QStringLiteral("Папка файлов обновления (экспортированных "
                                                   "репортов и трендов)"));
     folderLabel->setWordWrap(true);

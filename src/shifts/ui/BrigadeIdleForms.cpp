@@ -9,6 +9,7 @@
 #include "uikit/DataGridDelegates.h"
 #include "uikit/GridEditors.h"
 #include "uikit/GridSortMarkers.h"
+#include "uikit/ListColumns.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,14 +38,14 @@ void postPending(DataSet &set, const QString &failure) {
     }
 }
 
-QTableView *makeGrid(DataSetModel &model, const QString &failure, QWidget *parent) {
+QTableView *makeGrid(DataSetModel &model, const QString &failure, QDialog *parent) {
     auto *grid = new QTableView(parent);
     grid->setModel(&model);
     grid->verticalHeader()->hide();
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->horizontalHeader()->setStretchLastSection(true);
     EnableGridSortMarkers(grid, model);
+    ListColumns::attach(grid, parent->windowTitle());
     // Leaving a row posts what was changed in it.
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
                      [&model, failure](const QModelIndex &current) {
@@ -87,13 +88,10 @@ TBrigadeShiftsForm::TBrigadeShiftsForm(QWidget *parent) : QDialog(parent), briga
         });
     grid_ = makeGrid(*model_, kBrigadeWriteError, this);
     auto *delegate = new DataGridDelegate(*model_, grid_);
-    delegate->setDateTimeFormat(0, QStringLiteral("dd.MM.yyyy hh:mm AP"));
-    delegate->setDateTimeFormat(1, QStringLiteral("dd.MM.yyyy hh:mm AP"));
+    delegate->setDateTimeFormat(0, QStringLiteral("dd.MM.yyyy hh:mm"));
+    delegate->setDateTimeFormat(1, QStringLiteral("dd.MM.yyyy hh:mm"));
     delegate->setAlignment(2, Qt::AlignCenter);
     grid_->setItemDelegate(delegate);
-    grid_->setColumnWidth(0, 160);
-    grid_->setColumnWidth(1, 160);
-    grid_->setColumnWidth(2, 60);
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -107,6 +105,13 @@ TBrigadeShiftsForm::TBrigadeShiftsForm(QWidget *parent) : QDialog(parent), briga
         brigades_.assignments().open();
     } catch (const Error &e) {
         Dialogs::error(e.text());
+    }
+    // The list reaches back to the first statistics; the user comes for the current shift.
+    const int current = brigades_.currentPeriodRow(QDateTime::currentDateTime());
+    if (current >= 0) {
+        const QModelIndex cell = model_->index(current, 3);
+        grid_->setCurrentIndex(cell);
+        grid_->scrollTo(cell, QAbstractItemView::PositionAtCenter);
     }
 }
 
@@ -128,6 +133,8 @@ TIdleCommentsForm::TIdleCommentsForm(QWidget *parent)
     resize(640, 420);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // Idle periods are recorded ones: a day to come has none.
+    date_->setMaximumDate(QDate::currentDate());
     modules_->setMinimumWidth(180);
     model_ = std::make_unique<DataSetModel>(
         idle_.comments(),
@@ -142,9 +149,6 @@ TIdleCommentsForm::TIdleCommentsForm(QWidget *parent)
     delegate->setDateTimeFormat(1, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     delegate->setDateTimeFormat(2, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     grid_->setItemDelegate(delegate);
-    grid_->setColumnWidth(0, 50);
-    grid_->setColumnWidth(1, 140);
-    grid_->setColumnWidth(2, 140);
     // A comment is written as soon as its editor closes (Enter, or leaving the cell).
     connect(delegate, &QAbstractItemDelegate::closeEditor, this,
             [this] { postPending(idle_.comments(), kCommentWriteError); });

@@ -6,6 +6,7 @@
 #include "db/DataMod.h"
 #include "shifts/ui/ShiftWindows.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/ListColumns.h"
 #include "uikit/TextLimits.h"
 
 #include <QDialogButtonBox>
@@ -45,9 +46,7 @@ TShiftsForm::TShiftsForm(QWidget *parent)
     shifts_->setRootIsDecorated(false);
     shifts_->setHeaderLabels({QStringLiteral("N"), QStringLiteral("Название смены"),
                               QStringLiteral("Время начала"), QStringLiteral("Время конца")});
-    shifts_->header()->resizeSection(0, 40);
-    shifts_->header()->resizeSection(1, 150);
-    shifts_->header()->resizeSection(2, 95);
+    ListColumns::attach(shifts_, windowTitle());
 
     auto *groups = new QGroupBox(QStringLiteral("Группы смен"));
     auto *groupsLayout = new QVBoxLayout(groups);

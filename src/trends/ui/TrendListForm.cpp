@@ -6,8 +6,7 @@
 #include <QFileInfo>
 
 TTrendListForm::TTrendListForm(QString iniPath, QWidget *parent)
-    : TItemListForm(QStringLiteral("Тренды"), {640, 420}, 300, parent),
-      iniPath_(std::move(iniPath)) {
+    : TItemListForm(QStringLiteral("Тренды"), {640, 420}, parent), iniPath_(std::move(iniPath)) {
     connectActions([this] { newTrend(); }, [this] { editTrend(); }, [this] { deleteTrend(); },
                    [this] { exportAll(); });
     reload(-1);

@@ -10,6 +10,7 @@
 #include "trends/ui/TrendPropSqlPage.h"
 #include "trends/ui/TrendSwatch.h"
 #include "uikit/FolderSetting.h"
+#include "uikit/ListColumns.h"
 #include "uikit/TextLimits.h"
 
 #include <QCheckBox>
@@ -74,7 +75,7 @@ TTrendPropForm::TTrendPropForm(qint32 id, QString iniPath, std::function<void(qi
     lvSeries->setHeaderLabels({QStringLiteral("Название серии"), QStringLiteral("Цвет"),
                                QStringLiteral("Толщина"), QStringLiteral("SQL")});
     lvSeries->setRootIsDecorated(false);
-    lvSeries->header()->resizeSection(0, 200);
+    ListColumns::attach(lvSeries, QStringLiteral("Серии графика"));
     auto *lines = new QWidget;
     auto *lineButtons = new QHBoxLayout;
     for (QPushButton *b : {btDown, btUp, btNewSeries, btDeleteSeries})

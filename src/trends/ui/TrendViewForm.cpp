@@ -14,6 +14,7 @@
 #include "trends/TrendView.h"
 #include "trends/ui/TrdNavigator.h"
 #include "trends/ui/TrendChart.h"
+#include "uikit/ListColumns.h"
 #include "uikit/LongWork.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
@@ -44,6 +45,7 @@ TTrendViewForm::TTrendViewForm(QWidget *parent)
     treeTrd->setObjectName(QStringLiteral("treeTrd"));
     treeTrd->setHeaderHidden(true);
     treeTrd->setMinimumWidth(20);
+    ListColumns::attach(treeTrd);
 
     auto *right = new QWidget;
     auto *column = new QVBoxLayout(right);

@@ -12,6 +12,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/WidgetTests.h"
 #include "uikit/GridSortMarkers.h"
+#include "uikit/InfoDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,8 +65,17 @@ TEST_F(AdminWindowsTest, NewModuleEditorShowsTheDefaultsAndRefusesTheEmptyType) 
     editor.edDescr->setText("Весы");
     editor.edName->setText("TUI01");
     editor.cbSchedule->setCurrentIndex(0);
+    // In the program's own message window with the message alone, not in a plain box.
+    QString shown;
+    OnNextModal([&shown](QDialog *d) {
+        auto *info = qobject_cast<TInfoDlgForm *>(d);
+        ASSERT_NE(info, nullptr);
+        shown = info->windowTitle() + " | " + info->lbMessage->text() + " | " + info->bt1->text();
+        info->bt1->click();
+    });
     editor.btOkClick();
-    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Укажите тип модуля!"});
+    EXPECT_EQ(shown, "Иформация | Укажите тип модуля! | Закрыть");
+    EXPECT_TRUE(dialogs->records.isEmpty());
     EXPECT_EQ(editor.result(), 0);
     EXPECT_EQ(editor.moduleId(), -1);
 }
@@ -489,6 +499,76 @@ TEST_F(AdminWindowsTest, ExtraDatabasesWindowMasksThePasswordAndTestsTheConnecti
     form.accept();
     EXPECT_NE(dm.FindExtraDatabase("uitest"), nullptr);
     exec("DELETE FROM EXTRADATABASES WHERE ALIASNAME = 'uitest'");
+}
+
+// Enter in the list opens the editor with the focus in "ФИО": what is typed on goes into the name,
+// and Enter there saves. A rename is asked for before it is written.
+TEST_F(AdminWindowsTest, UsersWindowAsksBeforeAUserIsRenamed) {
+    const QString original = scalar("SELECT NAME FROM USERS WHERE IDUSER=2").toString();
+    const QString renamed = original + "X";
+    const QString question =
+        QString("Переименовать пользователя \"%1\" в \"%2\"?").arg(original, renamed);
+    for (int answer : {int(Dialogs::ResultNo), int(Dialogs::ResultYes)}) {
+        TUsersForm form;
+        form.show();
+        for (int i = 0; i < form.tvUsers->topLevelItemCount(); ++i)
+            if (form.tvUsers->topLevelItem(i)->data(0, Qt::UserRole).toInt() == 2)
+                form.tvUsers->setCurrentItem(form.tvUsers->topLevelItem(i));
+        dialogs->messageAnswers.enqueue(answer);
+        bool stayedOpen = false;
+        OnNextModal([&](QDialog *editor) {
+            auto *name = qobject_cast<QLineEdit *>(editor->focusWidget());
+            ASSERT_NE(name, nullptr);
+            name->end(false);
+            QTest::keyClicks(name, "X");
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = editor->isVisible();
+            if (stayedOpen) {
+                EXPECT_EQ(name->text(), original);
+                editor->reject();
+            }
+        });
+        QTest::keyClick(form.tvUsers, Qt::Key_Return);
+        EXPECT_EQ(stayedOpen, answer == Dialogs::ResultNo);
+        EXPECT_EQ(dialogs->messageTexts().last(), question);
+        EXPECT_EQ(scalar("SELECT NAME FROM USERS WHERE IDUSER=2").toString(),
+                  answer == Dialogs::ResultYes ? renamed : original);
+    }
+    exec(QString("UPDATE USERS SET NAME='%1' WHERE IDUSER=2").arg(original));
+}
+
+// Every dictionary's columns show their titles and texts whole when the window has the room.
+TEST_F(AdminWindowsTest, DictionaryColumnsShowTheirTitlesAndTextsWhole) {
+    session().UserRights = {13, 14};
+    for (Dictionary d :
+         {Dictionary::Products, Dictionary::Brigades, Dictionary::Groups, Dictionary::Pairs,
+          Dictionary::ProductTags, Dictionary::ModuleAssignment, Dictionary::ExtraDatabases}) {
+        TDictionaryForm form(d);
+        form.resize(1000, 500);
+        form.show();
+        QApplication::processEvents();
+        QTableView *grid = form.main->grid;
+        QHeaderView *header = grid->horizontalHeader();
+        SCOPED_TRACE(form.windowTitle().toStdString());
+        int used = 0, widest = 0;
+        for (int c = 0; c < header->count(); ++c)
+            widest = std::max(widest, header->sectionSize(c));
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << header->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            // Only the widest texts give way, all to one width, when not all fit.
+            if (header->sectionSize(c) < widest) {
+                EXPECT_GE(header->sectionSize(c),
+                          static_cast<QAbstractItemView *>(grid)->sizeHintForColumn(c))
+                    << c;
+            }
+            used += header->sectionSize(c);
+        }
+        EXPECT_LE(used, grid->viewport()->width());
+        form.reject();
+    }
 }
 
 } // namespace

@@ -63,4 +63,25 @@ TEST_F(InputShiftCommand, ARefusedAuditRowLeavesTheTotalAsItWas) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATLOG"), 1);
 }
 
+TEST_F(InputShiftCommand, RefusesAWeightTheWindowRefusesInTheSameWords) {
+    const QStringList shift = {"--as",       "Оператор", "--module", "1",       "--date",
+                               "2024.01.15", "--shift",  "1",        "--count", "7"};
+    const struct {
+        const char *kg;
+        const char *err;
+    } cases[] = {
+        {"abc12x", "input-shift: Вес \"abc12x\" не является числом!\n"},
+        {"-5", "input-shift: Вес не может быть отрицательным!\n"},
+        {"1e20", "input-shift: Вес не может быть больше 90000000000000000 кг!\n"},
+    };
+    for (const auto &c : cases) {
+        const Run refused = gravoltctl(shift + QStringList{"--kg", c.kg});
+        EXPECT_EQ(refused.exitCode, 1) << c.kg;
+        EXPECT_EQ(refused.err, QString::fromUtf8(c.err));
+        EXPECT_EQ(refused.out, "");
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STAT"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATLOG"), 0);
+}
+
 } // namespace

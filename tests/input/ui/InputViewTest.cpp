@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -201,6 +202,76 @@ TEST_F(InputViewTest, TitleClicksSortTheHoursKeepingTheCurrentRowAndSums) {
     EXPECT_EQ(header->sortIndicatorSection(), 0);
     EXPECT_EQ(view->footer()->text(3), "20");
     EXPECT_EQ(rows("SELECT WNUM FROM STAT WHERE PERIOD = 202401152"), QStringList{"20"});
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+}
+
+TEST_F(InputViewTest, ATypoInAWeightIsRefusedAndLeftToCorrect) {
+    ASSERT_TRUE(view->OnLogin());
+    chooseNightShift();
+    QTest::keyClicks(view->kgEdit(), "abc12x");
+    QTest::keyClicks(view->countEdit(), "7");
+    view->button("Запись")->click();
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Вес \"abc12x\" не является числом!"});
+    EXPECT_EQ(view->kgEdit()->text(), "abc12x");
+    EXPECT_TRUE(view->button("Запись")->isEnabled());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STAT"), 0);
+
+    // An hour's weight: Enter on refused text keeps the cell in edit; a number is taken.
+    view->button("Создать")->click();
+    QTableView *grid = view->grid();
+    const QModelIndex cell = grid->model()->index(2, 2);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    QPointer<QLineEdit> editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    for (const char *typed : {"abc12x", "-1", "99999999"}) {
+        editor->clear();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_TRUE(editor && editor->isVisible()) << typed;
+        EXPECT_EQ(editor->text(), typed);
+    }
+    EXPECT_EQ(dialogs->messageTexts().mid(1),
+              (QStringList{"Вес \"abc12x\" не является числом!", "Вес не может быть отрицательным!",
+                           "Вес не может быть больше 21474836 кг!"}));
+    EXPECT_FALSE(dm.dtsDI.isEditing());
+
+    editor->clear();
+    QTest::keyClicks(editor, "2.5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    view->button("Применить")->click();
+    EXPECT_EQ(rows("SELECT WES FROM STATHR WHERE PERIOD = 2024011522"), QStringList{"250"});
+    EXPECT_EQ(dialogs->messageTexts().size(), 4);
+}
+
+TEST_F(InputViewTest, ApplyKeepsTheRowAndAnUnchangedRowLeavesNoAuditRow) {
+    ASSERT_TRUE(view->OnLogin());
+    chooseNightShift();
+    view->button("Создать")->click();
+    QTableView *grid = view->grid();
+    grid->model()->setData(grid->model()->index(5, 3), 4);
+    grid->setCurrentIndex(grid->model()->index(5, 3));
+    view->button("Применить")->click();
+    EXPECT_EQ(grid->currentIndex().row(), 5);
+    EXPECT_EQ(dm.dtsDI.currentRow(), 5);
+    const QVariant logged = scalar("SELECT COUNT(*) FROM STATLOG");
+
+    // Escape in the grid drops a count typed into the row; nothing is left to apply.
+    grid->model()->setData(grid->model()->index(5, 3), 9);
+    ASSERT_TRUE(view->button("Применить")->isEnabled());
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(view->button("Применить")->isEnabled());
+    EXPECT_EQ(dm.dtsDI.value("WNUM").toInt(), 4);
+
+    // The same count typed again changes nothing worth an audit row.
+    grid->model()->setData(grid->model()->index(5, 3), 4);
+    ASSERT_TRUE(view->button("Применить")->isEnabled());
+    view->button("Применить")->click();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM STATLOG"), logged);
+    EXPECT_EQ(grid->currentIndex().row(), 5);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
 }
 

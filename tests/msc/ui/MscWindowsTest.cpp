@@ -334,3 +334,20 @@ TEST_F(MscWindows, FilterFieldsToggleThroughTheChooser) {
     field->ToggleFilter();
     EXPECT_EQ(changes, 3);
 }
+
+namespace {
+
+// A 1024-pixel screen: the mode's pages fit the main window the user has, their filter rows
+// wrapping, and the mode asks nothing wider of the window.
+TEST_F(MscWindows, PagesFitANarrowWindow) {
+    session().UserRights = {Right::Maintenance};
+    TwndMainMsc &main = login();
+    for (TwndMainMsc::Page page : {TwndMainMsc::Tasks, TwndMainMsc::Journal}) {
+        main.ShowPage(page);
+        EXPECT_LE(main.minimumSizeHint().width(), 1000) << page;
+    }
+    EXPECT_LE(view->panel()->minimumSizeHint().width(), 1000);
+    view->OnLogout();
+}
+
+} // namespace

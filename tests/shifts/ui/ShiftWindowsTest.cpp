@@ -8,8 +8,10 @@
 #include "tests/shifts/ShiftsPlant.h"
 #include "tests/support/PlantStatements.h"
 #include "tests/support/WidgetTests.h"
+#include "uikit/DataGridDelegates.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -160,6 +162,43 @@ TEST_F(ShiftWindowsTest, BrigadeTitleClicksSortTheShifts) {
     EXPECT_EQ(model->index(0, 2).data().toInt(), 2);
     EXPECT_EQ(model->index(1, 2).data().toInt(), 1);
     brigades.reject();
+}
+
+TEST_F(ShiftWindowsTest, BrigadeWindowOpensAtTheCurrentShiftInDayTimes) {
+    const QString insert = "INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, WNUM) "
+                           "VALUES (1, ?, ?, ?, ?, 0, 0)";
+    // Shifts of 12 hours from 400 days back to the one in progress.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime first(now.date().addDays(-400), QTime(now.time().hour(), 0));
+    int period = 0;
+    for (QDateTime beg = first; beg <= now; beg = beg.addSecs(12 * 3600))
+        exec(insert, {11, ++period, beg, beg.addSecs(12 * 3600 - 60)});
+    TBrigadeShiftsForm brigades;
+    brigades.resize(620, 460);
+    brigades.show();
+    QTableView *grid = brigades.grid();
+    ASSERT_EQ(grid->model()->rowCount(), period);
+    EXPECT_EQ(grid->currentIndex().row(), period - 1);
+    EXPECT_EQ(grid->currentIndex().column(), 3);
+    const QModelIndex last = grid->model()->index(period - 1, 0);
+    EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(last)));
+
+    // Day times as the plant writes them: no AM/PM.
+    QStyleOptionViewItem option;
+    const QModelIndex afternoon = grid->model()->index(0, 0);
+    qobject_cast<DataGridDelegate *>(grid->itemDelegate())->initStyleOption(&option, afternoon);
+    EXPECT_EQ(option.text, first.toString("dd.MM.yyyy hh:mm"));
+    brigades.reject();
+}
+
+TEST_F(ShiftWindowsTest, IdleWindowTakesNoDayToCome) {
+    TIdleCommentsForm idle;
+    const QDate today = QDate::currentDate();
+    idle.dateEdit()->setDate(today.addDays(1));
+    EXPECT_EQ(idle.dateEdit()->date(), today);
+    idle.dateEdit()->setDate(today.addDays(-3));
+    EXPECT_EQ(idle.dateEdit()->date(), today.addDays(-3));
+    idle.reject();
 }
 
 } // namespace

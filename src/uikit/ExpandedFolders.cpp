@@ -1,32 +1,10 @@
-#include "uikit/NameTree.h"
+#include "uikit/ExpandedFolders.h"
 
-#include <QHeaderView>
-#include <QHelpEvent>
-#include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QTreeWidget>
 
 #include <functional>
 
 namespace {
-
-class CutNameToolTips : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
-                   const QModelIndex &index) override {
-        if (event->type() != QEvent::ToolTip || !index.isValid())
-            return QStyledItemDelegate::helpEvent(event, view, option, index);
-        const QRect shown = option.rect.intersected(view->viewport()->rect());
-        if (sizeHint(option, index).width() > shown.width())
-            QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(),
-                               view->viewport(), option.rect);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-};
 
 // Every item under a top-level item with its path of texts.
 void forEachItem(QTreeWidgetItem *item, const QString &parentPath,
@@ -44,12 +22,6 @@ void forEachItem(const QTreeWidget *tree,
 }
 
 } // namespace
-
-void ShowWholeNames(QTreeWidget *tree) {
-    tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tree->setItemDelegate(new CutNameToolTips(tree));
-}
 
 void ExpandedFolders::remember(const QTreeWidget *tree) {
     if (tree->topLevelItemCount() == 0)

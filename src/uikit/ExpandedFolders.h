@@ -5,10 +5,6 @@
 
 class QTreeWidget;
 
-// Lets a tree of stored item names show every name whole: the column grows with its longest
-// name and scrolls sideways; a name cut by the tree's edge shows whole in its tooltip.
-void ShowWholeNames(QTreeWidget *tree);
-
 // The folders a user opened in a tree that is cleared and filled again (each login, a new item):
 // remembered by their path of texts, opened again where the same path comes back.
 class ExpandedFolders {
