@@ -1,6 +1,5 @@
 #include "admin/ui/ModuleEditor.h"
 
-
 #include "admin/ExtendedProperties.h"
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
