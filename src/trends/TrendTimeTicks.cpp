@@ -95,8 +95,3 @@ std::vector<TimeTick> RoundTimeTicks(double from, double to, int wanted) {
     monthTicks(ticks, from, to, months);
     return ticks;
 }
-
-std::pair<double, double> PaddedTimeRange(double from, double to) {
-    const double pad = (to - from) / 50;
-    return {from - pad, to + pad};
-}

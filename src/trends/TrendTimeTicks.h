@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <utility>
 #include <vector>
 
 // Where a time axis puts its labels: on round times of the local clock (whole seconds, minutes,
@@ -14,7 +13,3 @@ struct TimeTick {
     QString label;
 };
 std::vector<TimeTick> RoundTimeTicks(double from, double to, int wanted = 7);
-
-// The range a time axis shows for data from `from` to `to`: a little wider, so that the first
-// and last points stand clear of the frame.
-std::pair<double, double> PaddedTimeRange(double from, double to);

@@ -67,7 +67,7 @@ TEST_F(TrendNavigatorPlant, StateSurvivesInTheItemsStateFileAndTheLastArchiveIsF
     ReadQuery(data->Query, "SELECT MAX(DT) FROM ARCVAL",
               [&](fb::Statement &q) { newest = q.value(0).toDateTime(); });
     EXPECT_EQ(LastArchivedMoment(data->Query), newest);
-    EXPECT_EQ(newest, ArchiveEnd);
+    EXPECT_EQ(newest, ArchiveNewest);
 }
 
 } // namespace

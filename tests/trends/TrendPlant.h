@@ -14,5 +14,8 @@ class TrendPlantTest : public PlantSessionTest {
     static int seriesErrorLines();
     static qint32 trendId(const QString &name);
 
+    // The last record of the closed hours; the newest record starts the hour in progress at the
+    // plant's end.
     static inline const QDateTime ArchiveEnd{QDate(2025, 3, 2), QTime(23, 50)};
+    static inline const QDateTime ArchiveNewest{QDate(2025, 3, 3), QTime(0, 0)};
 };

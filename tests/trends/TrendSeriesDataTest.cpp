@@ -17,7 +17,9 @@ class TrendData : public TrendPlantTest {};
 TEST_F(TrendData, AFailingSeriesLeavesOneLogLinePerRefreshWhileTheOthersLoad) {
     TTrendRec trend;
     trend.series = {
-        {"good", 0, 2, "select dt, outwes from arcout where idm=@M and dt>='2025-03-02 00:00:00'"},
+        {"good", 0, 2,
+         "select dt, outwes from arcout where idm=@M and dt>='2025-03-02 00:00:00' and "
+         "dt<'2025-03-03'"},
         {"numeric first column", 0, 2, "select idm, outwes from arcout where idm=@M"},
         {"no rows", 0, 2, "select dt, outwes from arcout where idm=-1"},
     };

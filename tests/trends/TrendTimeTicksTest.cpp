@@ -63,10 +63,4 @@ TEST(TrendTimeTicks, AWideRangeKeepsToAboutTheWantedCount) {
     }
 }
 
-TEST(TrendTimeTicks, PaddingLeavesRoomAtBothEnds) {
-    const auto [from, to] = PaddedTimeRange(1000.0, 6000.0);
-    EXPECT_DOUBLE_EQ(from, 900.0);
-    EXPECT_DOUBLE_EQ(to, 6100.0);
-}
-
 } // namespace

@@ -183,12 +183,22 @@ class StatisticsWriter {
                        perHour(t.wes, t.beg, t.end), perHour(t.wnum, t.beg, t.end), 0, 0});
     }
 
-    // The counters and the hour in progress, as the data server holds them now.
+    // The counters and the hour in progress, as the data server holds them now; its archive
+    // records too, so that a collection going on from now joins the history without a gap.
     void writeCurrent() {
         const QDateTime hour(end_.date(), QTime(end_.time().hour(), 0), Qt::UTC);
-        const double part = hour.secsTo(end_) / 3600.0;
-        const qint64 wes = std::llround(module_->kgPerHour * part * 1000 / module_->wmul);
-        const qint64 wnum = std::llround(module_->kgPerHour * part / module_->kgPerBatch);
+        const auto doneBy = [this, &hour](const QDateTime &t) {
+            const double part = hour.secsTo(t) / 3600.0;
+            return std::pair{std::llround(module_->kgPerHour * part * 1000 / module_->wmul),
+                             std::llround(module_->kgPerHour * part / module_->kgPerBatch)};
+        };
+        const auto [wesPerHour, wnumPerHour] = doneBy(hour.addSecs(3600));
+        for (QDateTime t = hour; t <= end_; t = t.addSecs(60 * ArchiveStepMinutes)) {
+            const auto [wes, wnum] = doneBy(t);
+            arcval_.add({module_->id, valRec_++, t, counter_ + wes, countCounter_ + wnum});
+            arcout_.add({module_->id, outRec_++, t, double(wesPerHour), double(wnumPerHour)});
+        }
+        const auto [wes, wnum] = doneBy(end_);
         main_.add({module_->id, end_, counter_ + wes, countCounter_ + wnum, 1});
         mainhr_.add({module_->id, hourPeriod(hour), end_, wes, wnum});
         arcidx_.add({module_->id, valRec_, outRec_, statusRec_});

@@ -6,6 +6,7 @@
 #include "trends/TrendCsv.h"
 #include "trends/TrendPoints.h"
 #include "trends/TrendTimeTicks.h"
+#include "trends/TrendValueTicks.h"
 
 #include <QBuffer>
 #include <QCategoryAxis>
@@ -32,19 +33,13 @@ QColor fromColorRef(TrendColour c) {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-// Time axes are category axes over milliseconds since the epoch: their labels sit on round
-// times (RoundTimeTicks), which the date-time axis, dividing its range evenly, cannot do.
-QAbstractAxis *makeAxis(bool isTime, const QString &title) {
-    QAbstractAxis *axis;
-    if (isTime) {
-        auto *t = new QCategoryAxis;
-        t->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-        axis = t;
-    } else {
-        auto *v = new QValueAxis;
-        v->setLabelFormat(QStringLiteral("%g"));
-        axis = v;
-    }
+// Both axes are category axes whose labels are ours: time labels sit on round times
+// (RoundTimeTicks), which the date-time axis, dividing its range evenly, cannot do; value labels
+// on round multiples (RoundValueTicks), where the value axis would sum its steps up and show the
+// rounding noise.
+QAbstractAxis *makeAxis(const QString &title) {
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setTitleText(title);
     return axis;
 }
@@ -54,32 +49,18 @@ std::pair<double, double> rangeOf(const QAbstractAxis *axis) {
     return {v->min(), v->max()};
 }
 
-void setRangeOf(QAbstractAxis *axis, double lo, double hi) {
-    if (auto *t = qobject_cast<QCategoryAxis *>(axis)) {
-        for (const QString &label : t->categoriesLabels())
-            t->remove(label);
-        t->setRange(lo, hi);
-        t->setStartValue(lo);
+void setRangeOf(QAbstractAxis *axis, bool isTime, double lo, double hi) {
+    auto *t = static_cast<QCategoryAxis *>(axis);
+    for (const QString &label : t->categoriesLabels())
+        t->remove(label);
+    t->setRange(lo, hi);
+    t->setStartValue(lo);
+    if (isTime)
         for (const TimeTick &tick : RoundTimeTicks(lo, hi))
             t->append(tick.label, tick.msecs);
-    } else {
-        auto *v = static_cast<QValueAxis *>(axis);
-        // Labels at round values inside the exact range: 1, 2 or 5 times a power of ten. The
-        // range changes under fixed ticks, so that no moment pairs a range with the step of
-        // another (a wide range with a fine step would make millions of labels).
-        v->setTickType(QValueAxis::TicksFixed);
-        v->setRange(lo, hi);
-        const double raw = (hi - lo) / 6;
-        if (raw > 0 && std::isfinite(raw)) {
-            const double power = std::pow(10.0, std::floor(std::log10(raw)));
-            const double step = raw / power < 1.5   ? power
-                                : raw / power < 3.5 ? 2 * power
-                                                    : 5 * power;
-            v->setTickInterval(step);
-            v->setTickAnchor(std::ceil(lo / step) * step);
-            v->setTickType(QValueAxis::TicksDynamic);
-        }
-    }
+    else
+        for (const ValueTick &tick : RoundValueTicks(lo, hi))
+            t->append(tick.label, tick.value);
 }
 
 QString valueText(double v, bool isTime) {
@@ -140,15 +121,15 @@ void TrendChart::replaceAxes(const TTrendRec &trend) {
     }
     xIsTime_ = trend.axisX.isDateTime;
     yIsTime_ = trend.axisY.isDateTime;
-    axisX_ = makeAxis(xIsTime_, trend.axisX.title);
-    axisY_ = makeAxis(yIsTime_, trend.axisY.title);
+    axisX_ = makeAxis(trend.axisX.title);
+    axisY_ = makeAxis(trend.axisY.title);
     c->addAxis(axisX_, Qt::AlignBottom);
     c->addAxis(axisY_, Qt::AlignLeft);
     ApplyTrendAxis(stateX_, trend.axisX, xIsTime_ ? DelphiDaysToMSecs : nullptr);
     ApplyTrendAxis(stateY_, trend.axisY, yIsTime_ ? DelphiDaysToMSecs : nullptr);
     settingRange_ = true;
-    setRangeOf(axisX_, stateX_.min, std::max(stateX_.max, stateX_.min + 1));
-    setRangeOf(axisY_, stateY_.min, std::max(stateY_.max, stateY_.min + 1));
+    setRangeOf(axisX_, xIsTime_, stateX_.min, std::max(stateX_.max, stateX_.min + 1));
+    setRangeOf(axisY_, yIsTime_, stateY_.min, std::max(stateY_.max, stateY_.min + 1));
     settingRange_ = false;
     homeX_ = rangeOf(axisX_);
     zoomed_ = false;
@@ -221,18 +202,21 @@ void TrendChart::fitAxes() {
                 : std::pair(s.points.yMin, s.points.yMax);
     }
     auto [x0, x1] = ShowAxisRange(stateX_, xr, xIsTime_ ? 60000.0 : 1.0);
-    if (xIsTime_ && xr) {
-        // Room at the ends the data decides, so that the first and last points stand clear.
-        const auto [padded0, padded1] = PaddedTimeRange(x0, x1);
-        if (stateX_.automatic && stateX_.autoMin)
-            x0 = padded0;
-        if (stateX_.automatic && stateX_.autoMax)
-            x1 = padded1;
-    }
-    const auto [y0, y1] = ShowAxisRange(stateY_, yr, yIsTime_ ? 60000.0 : 1.0);
+    auto [y0, y1] = ShowAxisRange(stateY_, yr, yIsTime_ ? 60000.0 : 1.0);
+    // Room at the ends the data decides, so that the first and last points, and lines along the
+    // extremes, stand clear of the frame.
+    const auto pad = [](const ChartAxisState &state, bool haveData, double &lo, double &hi) {
+        const auto [padded0, padded1] = PaddedRange(lo, hi);
+        if (haveData && state.automatic && state.autoMin)
+            lo = padded0;
+        if (haveData && state.automatic && state.autoMax)
+            hi = padded1;
+    };
+    pad(stateX_, xr.has_value(), x0, x1);
+    pad(stateY_, yr.has_value(), y0, y1);
     settingRange_ = true;
-    setRangeOf(axisX_, x0, x1);
-    setRangeOf(axisY_, y0, y1);
+    setRangeOf(axisX_, xIsTime_, x0, x1);
+    setRangeOf(axisY_, yIsTime_, y0, y1);
     settingRange_ = false;
     homeX_ = {x0, x1};
     zoomed_ = false;
@@ -295,7 +279,7 @@ void TrendChart::setVisibleTimeRange(double from, double to) {
     if (!(to > from))
         return;
     settingRange_ = true;
-    setRangeOf(axisX_, from, to);
+    setRangeOf(axisX_, xIsTime_, from, to);
     settingRange_ = false;
     zoomed_ = std::pair(from, to) != homeX_;
     redraw();
@@ -307,7 +291,7 @@ void TrendChart::zoomBy(double factor) {
     const auto [y0, y1] = rangeOf(axisY_);
     const double yc = (y0 + y1) / 2, yw = (y1 - y0) / factor / 2;
     settingRange_ = true;
-    setRangeOf(axisY_, yc - yw, yc + yw);
+    setRangeOf(axisY_, yIsTime_, yc - yw, yc + yw);
     settingRange_ = false;
     setVisibleTimeRange(xc - xw, xc + xw);
     zoomed_ = true;

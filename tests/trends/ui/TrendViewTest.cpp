@@ -47,10 +47,11 @@ class TrendView : public TrendPlantTest, protected HostedView<TTrendViewForm> {
   protected:
     static void SetUpTestSuite() {
         TrendPlantTest::SetUpTestSuite();
-        const QString good = "[CHART]\r\nCount=2\r\n[SERIES_0]\r\nName=good\r\n[SQL_0]\r\n"
-                             "select dt, outwes from arcout where idm=5 and dt>='2025-03-02'\r\n"
-                             "[SERIES_1]\r\nName=bad\r\n[SQL_1]\r\n"
-                             "select idm, outwes from arcout where idm=5\r\n";
+        const QString good =
+            "[CHART]\r\nCount=2\r\n[SERIES_0]\r\nName=good\r\n[SQL_0]\r\n"
+            "select dt, outwes from arcout where idm=5 and dt>='2025-03-02' and dt<'2025-03-03'\r\n"
+            "[SERIES_1]\r\nName=bad\r\n[SQL_1]\r\n"
+            "select idm, outwes from arcout where idm=5\r\n";
         const struct {
             int id;
             const char *name;
@@ -151,13 +152,13 @@ TEST_F(TrendView, NavigatorPicksThePeriodAndTheChartShowsIt) {
               edge.addSecs(6 * 3600).toString("yyyy.MM.dd hh:mm:ss"));
 
     nav->button(TTrdNavigatorWesPrm::LastArchive)->click();
-    EXPECT_EQ(view->chart->footer(), "с  02.03.2025  17:50:00     по  02.03.2025  23:50:00");
+    EXPECT_EQ(view->chart->footer(), "с  02.03.2025  18:00:00     по  03.03.2025  00:00:00");
 
     // The state outlives the panel.
     const int id = view->selectedTrend();
     view->OnLogout();
     const IniFile state(ParamStateFileName(id));
-    EXPECT_EQ(state.readDateTime("TREND_NAVIGATOR", "DT_dtEnd", {}), ArchiveEnd);
+    EXPECT_EQ(state.readDateTime("TREND_NAVIGATOR", "DT_dtEnd", {}), ArchiveNewest);
     EXPECT_FALSE(state.readBool("TREND_NAVIGATOR", "DT_Online", true));
 
     // On-line, the period ends now and paging is off.
