@@ -22,6 +22,13 @@ QString checkedName(const QString &name) {
     return name;
 }
 
+MscFields checkedNames(const MscFields &fields) {
+    MscFields checked;
+    for (const auto &[column, value] : fields)
+        checked << std::pair{checkedName(column), value};
+    return checked;
+}
+
 void bind(fb::Statement &st, const QVariantList &params) {
     for (int i = 0; i < params.size(); ++i)
         st.setParam(i, params[i]);
@@ -183,11 +190,7 @@ int TdmMsc::InsertWithId(const QString &table, const MscFields &fields) {
 }
 
 bool TdmMsc::lockRow(const QString &table, int id) {
-    return !write_
-                ->scalar(QStringLiteral("SELECT id FROM ") + checkedTable(table) +
-                             QStringLiteral(" WHERE id = ? WITH LOCK"),
-                         {id})
-                .isNull();
+    return !LockRowVersion(*write_, checkedTable(table), {{QStringLiteral("id"), id}}).isNull();
 }
 
 int TdmMsc::InsertReferring(const QString &table, const MscFields &fields,
@@ -213,27 +216,9 @@ RowWrite TdmMsc::UpdateIfUnchanged(const QString &table, int id, const MscFields
             outcome = RowWrite::Gone;
             return false;
         }
-        const QString target = checkedTable(table);
-        QStringList sets;
-        QVariantList params;
-        for (const auto &[column, value] : assignments) {
-            sets << checkedName(column) + QStringLiteral(" = ?");
-            params << value;
-        }
-        MscFields checked;
-        for (const auto &[column, value] : read)
-            checked << std::pair{checkedName(column), value};
-        const RowCondition unchanged = UnchangedCondition(checked);
-        params << id << unchanged.params;
-        if (Run(QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ") +
-                    sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?") +
-                    unchanged.sql,
-                params) > 0) {
-            outcome = RowWrite::Written;
-            return true;
-        }
-        outcome = lockRow(table, id) ? RowWrite::Changed : RowWrite::Gone;
-        return false;
+        outcome = UpdateRowIfUnchanged(*write_, checkedTable(table), {{QStringLiteral("id"), id}},
+                                       checkedNames(read), checkedNames(assignments));
+        return outcome == RowWrite::Written;
     });
     if (outcome == RowWrite::Changed || outcome == RowWrite::Gone)
         Dialogs::warning(RowConflictText(outcome));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/RowGuard.h"
 #include "reports/ReportExchange.h"
 
 #include <QDateTime>
@@ -24,9 +25,11 @@ void DeleteReport(int idrep);
 // The first row whose trimmed name equals name trimmed, with case; nullptr when none.
 const ReportListRow *FindReportByName(const QList<ReportListRow> &reports, const QString &name);
 
-// The property dialog's save: trims name and EXTRADB; an empty name saves nothing (false, no
-// message); a failure shows "Ошибка записи свойств отчета!".
-bool StoreReportProperties(ReportProperties &props);
+// The property dialog's save: trims name and EXTRADB; an empty name saves nothing (Failed, no
+// message); a failure shows "Ошибка записи свойств отчета!". A row another user changed or deleted
+// since props were read keeps what it holds and the user is told so; on Changed props take the row
+// as it is now.
+RowWrite StoreReportProperties(ReportProperties &props);
 
-// ImportReport with the dialog's message for a row that cannot be written.
-bool ImportReportFile(const QString &fileName, ReportProperties &props);
+// ImportReport with the dialog's message for a row that cannot be written; a conflict as above.
+RowWrite ImportReportFile(const QString &fileName, ReportProperties &props);

@@ -77,18 +77,30 @@ void TReportPropForm::showProperties() {
 }
 
 ReportProperties TReportPropForm::properties() const {
-    return {props_.idrep, edName->text(), edExtraDb->text(), frParams->paramList()};
+    return {props_.idrep, edName->text(), edExtraDb->text(), frParams->paramList(), props_.version};
+}
+
+bool TReportPropForm::refused(RowWrite outcome, const ReportProperties &props) {
+    if (outcome == RowWrite::Changed) {
+        props_ = props;
+        showProperties();
+    } else if (outcome == RowWrite::Gone) {
+        if (saved_)
+            saved_(0);
+        reject();
+    }
+    return false;
 }
 
 bool TReportPropForm::SaveReportProperties(bool byButton) {
     ReportProperties props = properties();
-    const bool saved = StoreReportProperties(props);
+    const RowWrite outcome = StoreReportProperties(props);
     edName->setText(props.name);
     edExtraDb->setText(props.extraDb);
-    if (!saved) {
+    if (outcome != RowWrite::Written) {
         if (props.name.isEmpty())
             edName->setFocus();
-        return false;
+        return refused(outcome, props);
     }
     props_ = props;
     if (saved_)
@@ -164,8 +176,9 @@ bool TReportPropForm::importFrom(const QString &fileName) {
     ReportProperties props = properties();
     props.name = props.name.trimmed();
     props.extraDb = props.extraDb.trimmed();
-    if (!ImportReportFile(fileName, props))
-        return false;
+    const RowWrite outcome = ImportReportFile(fileName, props);
+    if (outcome != RowWrite::Written)
+        return refused(outcome, props);
     props_ = props;
     showProperties();
     if (saved_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/RowGuard.h"
 #include "reports/ReportExchange.h"
 
 #include <QDialog>
@@ -41,6 +42,9 @@ class TReportPropForm : public QDialog {
 
   private:
     void showProperties();
+    // After a save another user's change or deletion refused: shows the row as it is now, or
+    // closes over a deleted one. Always false.
+    bool refused(RowWrite outcome, const ReportProperties &props);
     void importClicked();
     void exportClicked();
 

@@ -41,7 +41,7 @@ class ReportWindows : public PlantSessionTest {
 TEST_F(ReportWindows, ListShowsRowsSortedAndDeletingTheLastSelectsTheOneAbove) {
     for (const char *name : {"яяя\\Первый", "ЯЯЯ\\второй"}) {
         ReportProperties props{0, name, "", ""};
-        ASSERT_TRUE(StoreReportProperties(props));
+        ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
     }
     TReportsForm form({});
     QTreeWidget *list = form.lvReports;

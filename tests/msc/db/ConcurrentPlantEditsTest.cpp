@@ -1,0 +1,65 @@
+#include "tests/msc/db/ConcurrentEdits.h"
+
+#include "reports/ReportAdmin.h"
+
+// Report properties: an editor on A read them, then B saved or deleted the row.
+TEST_P(ConcurrentEdits, ReportPropertiesOverAnotherUsersSaveOrDelete) {
+    const struct {
+        const char *what;
+        bool deleted;
+        RowWrite outcome;
+    } cases[] = {{"saved by B", false, RowWrite::Changed}, {"deleted by B", true, RowWrite::Gone}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->records.clear();
+        workOn(*dm);
+        ReportProperties created{0, QStringLiteral("Смены\\Итоги %1").arg(c.what), "",
+                                 "EDIT A\r\n"};
+        ASSERT_EQ(StoreReportProperties(created), RowWrite::Written);
+        const int idrep = created.idrep;
+        ReportProperties editorA = ReadReportPropertiesOf(idrep);
+
+        workOn(*dmB);
+        if (c.deleted) {
+            DeleteReport(idrep);
+        } else {
+            ReportProperties editorB = ReadReportPropertiesOf(idrep);
+            editorB.paramList = "EDIT B\r\n";
+            ASSERT_EQ(StoreReportProperties(editorB), RowWrite::Written);
+        }
+
+        workOn(*dm);
+        editorA.name = "Правка A";
+        EXPECT_EQ(StoreReportProperties(editorA), c.outcome);
+        EXPECT_EQ(dialogs->messageTexts(), QStringList{RowConflictText(c.outcome)});
+        if (c.deleted) {
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM REPORTS WHERE IDREP = ?", {idrep}).toInt(), 0);
+            continue;
+        }
+        // A's editor now shows B's row and saves over it.
+        EXPECT_EQ(editorA.name, created.name);
+        EXPECT_EQ(editorA.paramList, "EDIT B\r\n");
+        EXPECT_EQ(scalar("SELECT NAME FROM REPORTS WHERE IDREP = ?", {idrep}).toString(),
+                  created.name);
+        editorA.name = "Правка A";
+        EXPECT_EQ(StoreReportProperties(editorA), RowWrite::Written);
+        EXPECT_EQ(scalar("SELECT NAME || '|' || PRMLIST FROM REPORTS WHERE IDREP = ?", {idrep})
+                      .toString(),
+                  "Правка A|EDIT B\r\n");
+    }
+}
+
+// The dialog saves before the designer and again on "Ок": its own saves move its version on.
+TEST_P(ConcurrentEdits, ReportPropertiesSavedTwiceByOneEditor) {
+    workOn(*dm);
+    ReportProperties props{0, "Смены\\Дважды", "", ""};
+    ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
+    props.extraDb = "ARC";
+    ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
+    props.name = "Смены\\Трижды";
+    EXPECT_EQ(StoreReportProperties(props), RowWrite::Written);
+    EXPECT_TRUE(dialogs->messageTexts().isEmpty());
+    EXPECT_EQ(scalar("SELECT NAME || '|' || EXTRADB FROM REPORTS WHERE IDREP = ?", {props.idrep})
+                  .toString(),
+              "Смены\\Трижды|ARC");
+}
