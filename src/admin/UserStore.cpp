@@ -177,10 +177,14 @@ bool LoadUserChoices(fb::Database &db, UserEdit &edit) {
 bool LoadUser(fb::Database &db, int id, UserEdit &edit) {
     edit.id = id;
     try {
-        ReadRows(db, QStringLiteral("SELECT NAME, INFO, PSW FROM USERS WHERE IDUSER=%1").arg(id),
+        ReadRows(db,
+                 QStringLiteral("SELECT NAME, INFO, PSW, RDB$RECORD_VERSION FROM USERS "
+                                "WHERE IDUSER=%1")
+                     .arg(id),
                  [&](const fb::Statement &st) {
                      edit.name = st.value(0).toString().trimmed();
                      edit.info = st.value(1).toString();
+                     edit.version = st.value(3);
                  });
         const QSet<int> rights =
             readIds(db, QStringLiteral("SELECT IDPREV FROM USERPREV WHERE IDUSER=%1").arg(id));
@@ -214,27 +218,32 @@ QString CheckUser(const UserEdit &edit) {
     return {};
 }
 
-bool SaveUser(fb::Database &db, UserEdit &edit) {
+RowWrite SaveUser(fb::Database &db, UserEdit &edit) {
     try {
         const bool isNew = edit.id <= 0;
         const int id = isNew ? int(GenerateId(db, QStringLiteral("GEN_USERS_ID"))) : edit.id;
         fb::Transaction trn(db, trnparams::writeConcurrency());
         fb::TransactionScope scope(trn);
-        if (isNew)
-            Execute(trn, QStringLiteral("INSERT INTO USERS (IDUSER) VALUES (%1)").arg(id));
+        fb::Statement st(trn);
+        const QString users = QStringLiteral("USERS");
+        const RowValues key{{QStringLiteral("IDUSER"), id}};
+        RowValues assignments{{QStringLiteral("NAME"), edit.name.trimmed()},
+                              {QStringLiteral("INFO"), edit.info}};
         if (!edit.password.isEmpty())
-            Execute(
-                trn,
-                QStringLiteral("UPDATE USERS SET NAME=?, INFO=?, PSW=? WHERE IDUSER=%1").arg(id),
-                {edit.name.trimmed(), edit.info, HashPassword(edit.password)});
+            assignments.append({QStringLiteral("PSW"), HashPassword(edit.password)});
         else if (isNew)
-            Execute(
-                trn,
-                QStringLiteral("UPDATE USERS SET NAME=?, INFO=?, PSW='' WHERE IDUSER=%1").arg(id),
-                {edit.name.trimmed(), edit.info});
-        else
-            Execute(trn, QStringLiteral("UPDATE USERS SET NAME=?, INFO=? WHERE IDUSER=%1").arg(id),
-                    {edit.name.trimmed(), edit.info});
+            assignments.append({QStringLiteral("PSW"), QStringLiteral("")});
+        QVariant read = edit.version;
+        if (isNew) {
+            Execute(trn, QStringLiteral("INSERT INTO USERS (IDUSER) VALUES (%1)").arg(id));
+            read = LockRowVersion(st, users, key);
+        }
+        const RowWrite outcome =
+            UpdateRowIfUnchanged(st, users, key, {{kRowVersion, read}}, assignments);
+        if (outcome != RowWrite::Written) {
+            Dialogs::warning(RowConflictText(outcome));
+            return outcome;
+        }
         QList<int> ticked, unticked;
         for (const RightChoice &r : std::as_const(edit.rights))
             (r.checked ? ticked : unticked).append(r.id);
@@ -245,13 +254,15 @@ bool SaveUser(fb::Database &db, UserEdit &edit) {
                     edit.reports.leafIds(true), edit.reports.leafIds(false));
         writeGrants(trn, id, QStringLiteral("USERTRD"), QStringLiteral("IDTRD"),
                     edit.trends.leafIds(true), edit.trends.leafIds(false));
+        const QVariant version = LockRowVersion(st, users, key);
         scope.commit();
         edit.id = id;
+        edit.version = version;
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка записи информации о пользователе!"), e);
-        return false;
+        return RowWrite::Failed;
     }
-    return true;
+    return RowWrite::Written;
 }
 
 bool DeleteUser(fb::Database &db, int id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/GrantTree.h"
+#include "db/RowGuard.h"
 
 #include <QList>
 #include <QString>
@@ -52,6 +53,7 @@ struct UserEdit {
     QList<ModuleChoice> modules; // by name
     GrantTree reports{QStringLiteral("Отчеты")};
     GrantTree trends{QStringLiteral("Тренды")};
+    QVariant version; // of the USERS row as read or last written
 };
 
 // All users by name; a failure is reported.
@@ -67,8 +69,10 @@ bool LoadUser(fb::Database &db, int id, UserEdit &edit);
 // The warning that keeps the editor open, or an empty text.
 QString CheckUser(const UserEdit &edit);
 // Writes the user and the changed grant rows in one write transaction; a new user gets its id.
-// false (reported, nothing written) on failure.
-bool SaveUser(fb::Database &db, UserEdit &edit);
+// An existing user is written only while its USERS row is still at edit.version: every save
+// rewrites that row, so grants another user saved meanwhile count as a change too. Changed or
+// Gone (said to the user) and Failed (reported) write nothing.
+RowWrite SaveUser(fb::Database &db, UserEdit &edit);
 
 // Refuses the built-in administrator, asks for confirmation, deletes the USERS row (grants go
 // with it by the database's cascade). true when the user was deleted.

@@ -116,10 +116,9 @@ void TUsersForm::showAccess() {
 
 void TUsersForm::edit(int id) {
     TUserEditor editor(id, this);
-    if (editor.exec() != QDialog::Accepted)
-        return;
-    rememberedId_ = editor.userId();
-    load();
+    if (editor.exec() == QDialog::Accepted)
+        rememberedId_ = editor.userId();
+    load(); // also after a save refused over a user deleted meanwhile
 }
 
 void TUsersForm::btAddClick() { edit(0); }
@@ -199,13 +198,20 @@ TUserEditor::TUserEditor(int userId, QWidget *parent) : QDialog(parent) {
     layout->addLayout(ButtonsAtRight({btSave, btCancel}));
     resize(620, 560);
 
+    load(userId);
+    edName->setFocus();
+}
+
+void TUserEditor::load(int userId) {
+    edit_ = UserEdit{};
+    for (QTreeWidget *list : {lvRights, lvModules, tvReports, tvTrends})
+        list->clear();
     LoadUserChoices(dm().pFIBDb, edit_);
     if (userId > 0)
         LoadUser(dm().pFIBDb, userId, edit_);
     edName->setText(edit_.name);
     edInfo->setText(edit_.info);
     fillLists();
-    edName->setFocus();
 }
 
 void TUserEditor::fillLists() {
@@ -290,6 +296,14 @@ void TUserEditor::btSaveClick() {
         edit_.modules[i].checked = item->checkState(0) == Qt::Checked;
         edit_.modules[i].input = edit_.modules[i].checked && item->text(2) == QLatin1String("+");
     }
-    SaveUser(dm().pFIBDb, edit_);
-    accept();
+    switch (SaveUser(dm().pFIBDb, edit_)) {
+    case RowWrite::Changed: // what the other user saved, to edit again
+        load(edit_.id);
+        return;
+    case RowWrite::Gone:
+        reject();
+        return;
+    default:
+        accept();
+    }
 }

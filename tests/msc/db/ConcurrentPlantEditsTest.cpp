@@ -1,6 +1,24 @@
 #include "tests/msc/db/ConcurrentEdits.h"
 
+#include "admin/UserStore.h"
+#include "db/schema/Rights.h"
 #include "reports/ReportAdmin.h"
+
+namespace {
+
+UserEdit userEditor(Tdm &session, int id) {
+    UserEdit edit;
+    EXPECT_TRUE(LoadUserChoices(session.pFIBDb, edit));
+    EXPECT_TRUE(LoadUser(session.pFIBDb, id, edit));
+    return edit;
+}
+
+void grant(UserEdit &edit, int right) {
+    for (RightChoice &r : edit.rights)
+        r.checked = r.checked || r.id == right;
+}
+
+} // namespace
 
 // Report properties: an editor on A read them, then B saved or deleted the row.
 TEST_P(ConcurrentEdits, ReportPropertiesOverAnotherUsersSaveOrDelete) {
@@ -62,4 +80,48 @@ TEST_P(ConcurrentEdits, ReportPropertiesSavedTwiceByOneEditor) {
     EXPECT_EQ(scalar("SELECT NAME || '|' || EXTRADB FROM REPORTS WHERE IDREP = ?", {props.idrep})
                   .toString(),
               "Смены\\Трижды|ARC");
+}
+
+// A user editor on A, then B saved the user (a name, or only a right), or deleted it. A save of
+// A's would drop B's right: every save rewrites the USERS row, so the grant counts as a change.
+TEST_P(ConcurrentEdits, UserOverAnotherUsersSaveOrDelete) {
+    const struct {
+        const char *what;
+        int user;
+        RowWrite outcome;
+    } cases[] = {{"name saved by B", 2, RowWrite::Changed},
+                 {"right granted by B", 3, RowWrite::Changed},
+                 {"deleted by B", 4, RowWrite::Gone}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->records.clear();
+        UserEdit editorA = userEditor(*dm, c.user);
+        const QString name = editorA.name;
+        UserEdit editorB = userEditor(*dmB, c.user);
+        if (c.outcome == RowWrite::Gone) {
+            exec("DELETE FROM USERS WHERE IDUSER = ?", {c.user});
+        } else {
+            if (c.user == 2)
+                editorB.name = "Правка B";
+            else
+                grant(editorB, Right::DynGraf);
+            ASSERT_EQ(SaveUser(dmB->pFIBDb, editorB), RowWrite::Written);
+        }
+
+        editorA.info = "Правка A";
+        EXPECT_EQ(SaveUser(dm->pFIBDb, editorA), c.outcome);
+        EXPECT_EQ(dialogs->messageTexts(), QStringList{RowConflictText(c.outcome)});
+        if (c.outcome == RowWrite::Gone) {
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM USERS WHERE IDUSER = ?", {c.user}).toInt(), 0);
+            continue;
+        }
+        EXPECT_EQ(scalar("SELECT TRIM(NAME) FROM USERS WHERE IDUSER = ?", {c.user}).toString(),
+                  c.user == 2 ? "Правка B" : name);
+        EXPECT_NE(scalar("SELECT INFO FROM USERS WHERE IDUSER = ?", {c.user}).toString(),
+                  "Правка A");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM USERPREV WHERE IDUSER = ? AND IDPREV = ?",
+                         {c.user, Right::DynGraf})
+                      .toInt(),
+                  1);
+    }
 }
