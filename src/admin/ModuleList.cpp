@@ -4,6 +4,7 @@
 #include "base/Dialogs.h"
 #include "db/Fb.h"
 #include "db/GenerateId.h"
+#include "db/RowGuard.h"
 #include "db/TransactionParams.h"
 #include "db/TransactionScope.h"
 
@@ -92,11 +93,14 @@ bool LoadModuleType(fb::Database &db, int id, ModuleTypeRow &row) {
     try {
         ReadRows(
             db,
-            QStringLiteral("SELECT NAME, FNMODPROP, FNDATAINP FROM MODTYPES WHERE IDMT=%1").arg(id),
+            QStringLiteral("SELECT NAME, FNMODPROP, FNDATAINP, RDB$RECORD_VERSION FROM MODTYPES "
+                           "WHERE IDMT=%1")
+                .arg(id),
             [&](const fb::Statement &st) {
                 row.name = st.value(0).toString().trimmed();
                 row.propertyPlugin = st.value(1).toString().trimmed();
                 row.dataInput = st.value(2).toString().trimmed();
+                row.version = st.value(3);
             });
     } catch (const Error &) {
         Dialogs::error(QString::fromUtf8("Ошибка запроса свойств типа модуля!"));
@@ -113,19 +117,26 @@ void SaveModuleType(fb::Database &db, ModuleTypeRow &row) {
     const int id = isNew ? int(GenerateId(db, QStringLiteral("GEN_MODTYPES_ID"))) : row.id;
     fb::Transaction trn(db, trnparams::writeConcurrency());
     fb::TransactionScope scope(trn);
-    if (isNew)
+    fb::Statement st(trn);
+    const QString types = QStringLiteral("MODTYPES");
+    const RowValues key{{QStringLiteral("IDMT"), id}};
+    if (isNew) {
         Execute(trn,
                 QStringLiteral("INSERT INTO MODTYPES (IDMT, NAME, FNMODPROP, FNDATAINP) "
                                "VALUES (?, ?, ?, ?)"),
                 {id, row.name, row.propertyPlugin, row.dataInput});
-    else
-        Execute(trn,
-                QStringLiteral("UPDATE MODTYPES SET NAME=?, FNMODPROP=?, FNDATAINP=? "
-                               "WHERE IDMT=%1")
-                    .arg(id),
-                {row.name, row.propertyPlugin, row.dataInput});
+    } else if (const RowWrite outcome =
+                   UpdateRowIfUnchanged(st, types, key, {{kRowVersion, row.version}},
+                                        {{QStringLiteral("NAME"), row.name},
+                                         {QStringLiteral("FNMODPROP"), row.propertyPlugin},
+                                         {QStringLiteral("FNDATAINP"), row.dataInput}});
+               outcome != RowWrite::Written) {
+        throw RowConflict(outcome);
+    }
+    const QVariant version = LockRowVersion(st, types, key);
     scope.commit();
     row.id = id;
+    row.version = version;
 }
 
 bool DeleteModuleType(fb::Database &db, int id) {

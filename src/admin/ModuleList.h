@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace fb {
 class Database;
@@ -31,12 +32,15 @@ struct ModuleTypeRow {
     QString name;
     QString propertyPlugin; // FNMODPROP
     QString dataInput;      // FNDATAINP
+    QVariant version = {};  // of the row as read or last written
 };
 
 // By the text of the id; a failure is reported.
 QList<ModuleTypeRow> LoadModuleTypeRows(fb::Database &db);
 // false (reported) when the type cannot be read.
 bool LoadModuleType(fb::Database &db, int id, ModuleTypeRow &row);
-// Trims the fields; a new type (id 0) gets its id. Throws on a database error.
+// Trims the fields; a new type (id 0) gets its id. An existing type is written only while its
+// row is still at row.version (RowConflict thrown otherwise, nothing written). Throws on a
+// database error.
 void SaveModuleType(fb::Database &db, ModuleTypeRow &row);
 bool DeleteModuleType(fb::Database &db, int id);

@@ -57,11 +57,13 @@ void TModulesForm::editClick() {
     if (!item)
         return;
     TModuleEditor editor(currentId(), this);
-    if (editor.exec() != QDialog::Accepted)
-        return;
+    editor.exec();
+    // Also after a save refused: the row as another user left it.
     ModuleListRow row;
     if (LoadModuleListRow(dm().pFIBDb, editor.moduleId(), row))
         setRow(item, row.id, texts(row));
+    else if (editor.result() == QDialog::Rejected)
+        removeCurrentRow();
 }
 
 void TModulesForm::deleteClick() {
@@ -88,8 +90,8 @@ void TModuleTypesForm::load(int selectId) {
 
 void TModuleTypesForm::edit(int id) {
     TModuleTypeEditor editor(id, this);
-    if (editor.exec() == QDialog::Accepted)
-        load(editor.typeId());
+    editor.exec();
+    load(editor.typeId()); // also after a save refused: the list as another user left it
 }
 
 void TModuleTypesForm::newClick() { edit(0); }

@@ -187,7 +187,7 @@ TEST_F(AdminWindowsTest, ModulesWindowListsAndDeletesWithConfirmation) {
     r.scheduleId = 1;
     r.descr = "Удаляемый";
     r.name = "TUIDEL";
-    ASSERT_TRUE(SaveModule(db(), r, nullptr, true));
+    ASSERT_EQ(SaveModule(db(), r, nullptr, true), RowWrite::Written);
     TModulesForm form;
     EXPECT_FALSE(form.btTypes->isVisibleTo(&form));
     EXPECT_EQ(form.list->topLevelItemCount(), LoadModuleList(db()).size());

@@ -1,5 +1,7 @@
 #include "tests/msc/db/ConcurrentEdits.h"
 
+#include "admin/ModuleList.h"
+#include "admin/ModuleStore.h"
 #include "admin/UserStore.h"
 #include "db/schema/Rights.h"
 #include "reports/ReportAdmin.h"
@@ -123,5 +125,80 @@ TEST_P(ConcurrentEdits, UserOverAnotherUsersSaveOrDelete) {
                          {c.user, Right::DynGraf})
                       .toInt(),
                   1);
+    }
+}
+
+// A module open in an editor on A; B saves it or deletes it; then A saves.
+TEST_P(ConcurrentEdits, ModuleOverAnotherUsersSaveOrDelete) {
+    for (const RowWrite outcome : {RowWrite::Changed, RowWrite::Gone}) {
+        SCOPED_TRACE(RowConflictText(outcome).toStdString());
+        dialogs->records.clear();
+        ModuleRecord created;
+        created.typeId = scalar("SELECT MIN(IDMT) FROM MODTYPES");
+        created.scheduleId = scalar("SELECT MIN(IDSL) FROM SMENALIST");
+        created.descr = created.name = QStringLiteral("ДОЗ%1").arg(int(outcome));
+        ASSERT_EQ(SaveModule(dm->pFIBDb, created, nullptr, true), RowWrite::Written);
+        // Saved once, the editor saves again over its own version.
+        created.wmul = "2";
+        ASSERT_EQ(SaveModule(dm->pFIBDb, created, nullptr, true), RowWrite::Written);
+        ModuleRecord editorA;
+        ASSERT_TRUE(LoadModule(dm->pFIBDb, created.id, true, editorA));
+
+        if (outcome == RowWrite::Gone) {
+            exec("DELETE FROM MODULES WHERE IDM = ?", {created.id});
+        } else {
+            ModuleRecord editorB;
+            ASSERT_TRUE(LoadModule(dmB->pFIBDb, created.id, true, editorB));
+            editorB.arcOutPer = "30";
+            ASSERT_EQ(SaveModule(dmB->pFIBDb, editorB, nullptr, true), RowWrite::Written);
+        }
+
+        editorA.descr = "Правка A";
+        EXPECT_EQ(SaveModule(dm->pFIBDb, editorA, nullptr, true), outcome);
+        EXPECT_EQ(dialogs->messageTexts(), QStringList{RowConflictText(outcome)});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM MODULES WHERE IDM = ? AND DESCR = 'Правка A'",
+                         {created.id})
+                      .toInt(),
+                  0);
+        if (outcome == RowWrite::Changed) {
+            EXPECT_EQ(scalar("SELECT ARCOUTPER FROM MODULES WHERE IDM = ?", {created.id}).toInt(),
+                      30);
+        }
+    }
+}
+
+// The same for a module type, whose editor hears of the conflict as RowConflict.
+TEST_P(ConcurrentEdits, ModuleTypeOverAnotherUsersSaveOrDelete) {
+    for (const RowWrite outcome : {RowWrite::Changed, RowWrite::Gone}) {
+        SCOPED_TRACE(RowConflictText(outcome).toStdString());
+        ModuleTypeRow created{0, QStringLiteral("Дозатор %1").arg(int(outcome)), "", ""};
+        SaveModuleType(dm->pFIBDb, created);
+        created.dataInput = "input.dll";
+        SaveModuleType(dm->pFIBDb, created);
+        ModuleTypeRow editorA;
+        ASSERT_TRUE(LoadModuleType(dm->pFIBDb, created.id, editorA));
+
+        if (outcome == RowWrite::Gone) {
+            exec("DELETE FROM MODTYPES WHERE IDMT = ?", {created.id});
+        } else {
+            ModuleTypeRow editorB;
+            ASSERT_TRUE(LoadModuleType(dmB->pFIBDb, created.id, editorB));
+            editorB.propertyPlugin = "b.dll";
+            SaveModuleType(dmB->pFIBDb, editorB);
+        }
+
+        editorA.name = "Правка A";
+        try {
+            SaveModuleType(dm->pFIBDb, editorA);
+            ADD_FAILURE() << "saved over another user's change";
+        } catch (const RowConflict &e) {
+            EXPECT_EQ(e.outcome(), outcome);
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM MODTYPES WHERE NAME = 'Правка A'").toInt(), 0);
+        if (outcome == RowWrite::Changed) {
+            EXPECT_EQ(
+                scalar("SELECT FNMODPROP FROM MODTYPES WHERE IDMT = ?", {created.id}).toString(),
+                "b.dll");
+        }
     }
 }
