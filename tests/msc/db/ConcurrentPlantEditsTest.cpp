@@ -5,6 +5,8 @@
 #include "admin/UserStore.h"
 #include "db/schema/Rights.h"
 #include "reports/ReportAdmin.h"
+#include "shifts/BrigadeShifts.h"
+#include "shifts/ShiftSchedules.h"
 
 namespace {
 
@@ -13,6 +15,16 @@ UserEdit userEditor(Tdm &session, int id) {
     EXPECT_TRUE(LoadUserChoices(session.pFIBDb, edit));
     EXPECT_TRUE(LoadUser(session.pFIBDb, id, edit));
     return edit;
+}
+
+// What came of a write that says a conflict by throwing.
+RowWrite outcomeOf(const std::function<void()> &write) {
+    try {
+        write();
+        return RowWrite::Written;
+    } catch (const RowConflict &e) {
+        return e.outcome();
+    }
 }
 
 void grant(UserEdit &edit, int right) {
@@ -201,4 +213,98 @@ TEST_P(ConcurrentEdits, ModuleTypeOverAnotherUsersSaveOrDelete) {
                 "b.dll");
         }
     }
+}
+
+// Shift schedules: a rename, a shift's save and a new shift, each over B's save or deletion of
+// the row (or of the schedule a new shift goes into).
+TEST_P(ConcurrentEdits, ShiftScheduleOverAnotherUsersSaveOrDelete) {
+    for (const RowWrite outcome : {RowWrite::Changed, RowWrite::Gone}) {
+        SCOPED_TRACE(RowConflictText(outcome).toStdString());
+        const QString shown = QStringLiteral("Группа %1").arg(int(outcome));
+        const int idsl = AddSchedule(dm->pFIBDb, shown);
+        const int idsmena = SaveShift(dm->pFIBDb, idsl, {{0, 1, 800, 2000}, "Дневная"});
+        const std::optional<ScheduleShift> shiftA = ReadShift(dm->pFIBDb, idsmena);
+        ASSERT_TRUE(shiftA);
+        if (outcome == RowWrite::Gone) {
+            DeleteSchedule(dmB->pFIBDb, idsl); // its shifts go with it
+        } else {
+            RenameSchedule(dmB->pFIBDb, idsl, shown, "Правка B");
+            ScheduleShift shiftB = *ReadShift(dmB->pFIBDb, idsmena);
+            shiftB.row.timeEnd = 1900;
+            SaveShift(dmB->pFIBDb, idsl, shiftB);
+        }
+
+        EXPECT_EQ(outcomeOf([&] { RenameSchedule(dm->pFIBDb, idsl, shown, "Правка A"); }), outcome);
+        ScheduleShift edited = *shiftA;
+        edited.name = "Правка A";
+        EXPECT_EQ(outcomeOf([&] { SaveShift(dm->pFIBDb, idsl, edited); }), outcome);
+        if (outcome == RowWrite::Gone) {
+            EXPECT_EQ(outcomeOf([&] {
+                          SaveShift(dm->pFIBDb, idsl, {{0, 2, 2000, 800}, "Ночная"});
+                      }),
+                      RowWrite::Gone);
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMENAS WHERE IDSL = ?", {idsl}).toInt(), 0);
+            continue;
+        }
+        EXPECT_EQ(scalar("SELECT NAME FROM SMENALIST WHERE IDSL = ?", {idsl}).toString(),
+                  "Правка B");
+        EXPECT_EQ(scalar("SELECT NAME || '|' || TIMEEND FROM SMENAS WHERE IDSMENA = ?", {idsmena})
+                      .toString(),
+                  "Дневная|1900");
+    }
+}
+
+// A brigade given to a period on B while A's window showed the period without it.
+TEST_P(ConcurrentEdits, BrigadeOfAPeriodSetByAnotherUserStays) {
+    BrigadeShifts windowA(dm->pFIBDb), windowB(dmB->pFIBDb);
+    DataSet &a = windowA.assignments();
+    DataSet &b = windowB.assignments();
+    a.open();
+    b.open();
+    ASSERT_GT(a.rowCount(), 0);
+    const QVariant begin = a.value("DTBEG"), end = a.value("DTEND");
+    const QVariant shown = a.value("IDBRIG");
+    const int brigadeB =
+        scalar("SELECT MAX(IDBRIG) FROM BRIGADA WHERE IDBRIG IS DISTINCT FROM ?", {shown}).toInt();
+    const int brigadeA = scalar("SELECT MIN(IDBRIG) FROM BRIGADA WHERE IDBRIG IS DISTINCT FROM ? "
+                                "AND IDBRIG <> ?",
+                                {shown, brigadeB})
+                             .toInt();
+    ASSERT_GT(brigadeA, 0);
+    ASSERT_TRUE(b.locate("DTBEG", begin));
+    b.setValue("IDBRIG", brigadeB);
+    b.post();
+
+    a.setValue("IDBRIG", brigadeA);
+    try {
+        a.post();
+        ADD_FAILURE() << "A's brigade written over B's";
+    } catch (const RowConflict &e) {
+        EXPECT_EQ(e.outcome(), RowWrite::Changed);
+    }
+    EXPECT_EQ(
+        scalar("SELECT LIST(DISTINCT IDBRIG) FROM STAT WHERE DTBEG = ? AND DTEND = ?", {begin, end})
+            .toString(),
+        QString::number(brigadeB));
+}
+
+// An idle period's comment written on B while A's window showed the one before.
+TEST_P(ConcurrentEdits, IdleCommentWrittenByAnotherUserStays) {
+    const int idm = scalar("SELECT MIN(IDM) FROM STATIDLE").toInt();
+    const QDate day =
+        scalar("SELECT MIN(DTBEG) FROM STATIDLE WHERE IDM = ?", {idm}).toDateTime().date();
+    IdleComments windowA(dm->pFIBDb), windowB(dmB->pFIBDb);
+    windowA.show(idm, day);
+    windowB.show(idm, day);
+    DataSet &a = windowA.comments();
+    DataSet &b = windowB.comments();
+    ASSERT_GT(a.rowCount(), 0);
+    const QVariant id = a.value("ID");
+    ASSERT_TRUE(b.locate("ID", id));
+    b.setValue("COMMENT", "Правка B");
+    b.post();
+
+    a.setValue("COMMENT", "Правка A");
+    EXPECT_THROW(a.post(), RowConflict);
+    EXPECT_EQ(scalar("SELECT COMMENT FROM STATIDLE WHERE ID = ?", {id}).toString(), "Правка B");
 }
