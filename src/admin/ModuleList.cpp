@@ -22,12 +22,17 @@ ModuleListRow moduleRow(const fb::Statement &st) {
             st.value(6).toInt() == 1};
 }
 
-bool deleteRow(fb::Database &db, const QString &sql, const char *message) {
+// True when the row is gone, also when another user deleted it before (said so); a row other
+// rows refer to stays and `message` is shown.
+bool deleteRow(fb::Database &db, const QString &table, const RowValues &key, const char *message) {
     try {
         fb::Transaction trn(db, trnparams::writeConcurrency());
         fb::TransactionScope scope(trn);
-        Execute(trn, sql);
+        fb::Statement st(trn);
+        const RowWrite outcome = DeleteRowIfUnchanged(st, table, key, {});
         scope.commit();
+        if (outcome != RowWrite::Written)
+            Dialogs::warning(RowConflictText(outcome));
     } catch (const Error &) {
         Dialogs::error(QString::fromUtf8(message));
         return false;
@@ -65,7 +70,7 @@ bool LoadModuleListRow(fb::Database &db, int id, ModuleListRow &row) {
 }
 
 bool DeleteModule(fb::Database &db, int id) {
-    return deleteRow(db, QStringLiteral("DELETE FROM MODULES WHERE IDM=%1").arg(id),
+    return deleteRow(db, QStringLiteral("MODULES"), {{QStringLiteral("IDM"), id}},
                      "Ошибка удаления модуля!");
 }
 
@@ -140,6 +145,6 @@ void SaveModuleType(fb::Database &db, ModuleTypeRow &row) {
 }
 
 bool DeleteModuleType(fb::Database &db, int id) {
-    return deleteRow(db, QStringLiteral("DELETE FROM MODTYPES WHERE IDMT=%1").arg(id),
+    return deleteRow(db, QStringLiteral("MODTYPES"), {{QStringLiteral("IDMT"), id}},
                      "Ошибка удаления типа модуля!");
 }

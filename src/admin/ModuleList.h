@@ -23,7 +23,8 @@ struct ModuleListRow {
 QList<ModuleListRow> LoadModuleList(fb::Database &db);
 // The row of one module as the list shows it; false when it is not listed.
 bool LoadModuleListRow(fb::Database &db, int id, ModuleListRow &row);
-// false (reported) when the module cannot be deleted.
+// false (reported) when the module cannot be deleted; true when it is gone, also when another
+// user deleted it before (said so).
 bool DeleteModule(fb::Database &db, int id);
 
 // One row of the module-types window.

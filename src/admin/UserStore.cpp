@@ -275,8 +275,12 @@ bool DeleteUser(fb::Database &db, int id) {
     try {
         fb::Transaction trn(db, trnparams::writeConcurrency());
         fb::TransactionScope scope(trn);
-        Execute(trn, QStringLiteral("DELETE FROM USERS WHERE IDUSER=%1").arg(id));
+        fb::Statement st(trn);
+        const RowWrite outcome =
+            DeleteRowIfUnchanged(st, QStringLiteral("USERS"), {{QStringLiteral("IDUSER"), id}}, {});
         scope.commit();
+        if (outcome != RowWrite::Written)
+            Dialogs::warning(RowConflictText(outcome)); // gone already, as asked
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка удаления пользователя!"), e);
         return false;

@@ -75,5 +75,6 @@ QString CheckUser(const UserEdit &edit);
 RowWrite SaveUser(fb::Database &db, UserEdit &edit);
 
 // Refuses the built-in administrator, asks for confirmation, deletes the USERS row (grants go
-// with it by the database's cascade). true when the user was deleted.
+// with it by the database's cascade). true when the user is gone, also when another user
+// deleted it before (said so).
 bool DeleteUser(fb::Database &db, int id);

@@ -189,7 +189,7 @@ int TdmMsc::InsertWithId(const QString &table, const MscFields &fields) {
     return id;
 }
 
-bool TdmMsc::lockRow(const QString &table, int id) {
+bool TdmMsc::LockRow(const QString &table, int id) {
     return !LockRowVersion(*write_, checkedTable(table), {{QStringLiteral("id"), id}}).isNull();
 }
 
@@ -198,7 +198,7 @@ int TdmMsc::InsertReferring(const QString &table, const MscFields &fields,
     int id = 0;
     bool gone = false;
     InTransaction(kMscInsertFailure, [&] {
-        gone = !lockRow(parent.table, parent.id);
+        gone = !LockRow(parent.table, parent.id);
         if (!gone)
             id = insertRow(table, fields);
         return id > 0;
@@ -212,7 +212,7 @@ RowWrite TdmMsc::UpdateIfUnchanged(const QString &table, int id, const MscFields
                                    const MscFields &assignments, const MscRowRef &parent) {
     RowWrite outcome = RowWrite::Failed;
     InTransaction(kMscChangeFailure, [&] {
-        if (!parent.table.isEmpty() && !lockRow(parent.table, parent.id)) {
+        if (!parent.table.isEmpty() && !LockRow(parent.table, parent.id)) {
             outcome = RowWrite::Gone;
             return false;
         }
@@ -303,27 +303,24 @@ bool TdmMsc::UpdateById(const QString &table, int id, const MscFields &assignmen
     return change(sql, params, kMscChangeFailure);
 }
 
+bool TdmMsc::deleteRow(const QString &table, const std::function<RowValues()> &key) {
+    RowWrite outcome = RowWrite::Failed;
+    InTransaction(kMscDeleteFailure, [&] {
+        outcome = DeleteRowIfUnchanged(*write_, checkedTable(table), key(), {});
+        return true;
+    });
+    if (outcome == RowWrite::Gone)
+        Dialogs::warning(RowConflictText(outcome));
+    return outcome != RowWrite::Failed;
+}
+
 bool TdmMsc::DeleteById(const QString &table, int id) {
-    try {
-        return change(QStringLiteral("DELETE FROM ") + checkedTable(table) +
-                          QStringLiteral(" WHERE id = ?"),
-                      {id}, kMscDeleteFailure);
-    } catch (const Error &e) {
-        Dialogs::error(kMscDeleteFailure, e);
-        return false;
-    }
+    return deleteRow(table, [id] { return RowValues{{QStringLiteral("id"), id}}; });
 }
 
 bool TdmMsc::DeleteLink(const QString &table, const QString &column1, int id1,
                         const QString &column2, int id2) {
-    try {
-        return change(QStringLiteral("DELETE FROM ") + checkedTable(table) +
-                          QStringLiteral(" WHERE ") + checkedName(column1) +
-                          QStringLiteral(" = ? AND ") + checkedName(column2) +
-                          QStringLiteral(" = ?"),
-                      {id1, id2}, kMscDeleteFailure);
-    } catch (const Error &e) {
-        Dialogs::error(kMscDeleteFailure, e);
-        return false;
-    }
+    return deleteRow(table, [&] {
+        return RowValues{{checkedName(column1), id1}, {checkedName(column2), id2}};
+    });
 }

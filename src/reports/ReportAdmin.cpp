@@ -43,9 +43,11 @@ ReportProperties ReadReportPropertiesOf(int idrep) {
 void DeleteReport(int idrep) {
     fb::Statement &q = dm().WrQuery;
     fb::TransactionScope scope(q.transaction());
-    q.prepare(QStringLiteral("DELETE FROM REPORTS WHERE IDREP=%1").arg(idrep));
-    q.execute();
+    const RowWrite outcome =
+        DeleteRowIfUnchanged(q, QStringLiteral("REPORTS"), {{QStringLiteral("IDREP"), idrep}}, {});
     scope.commit();
+    if (outcome != RowWrite::Written)
+        throw RowConflict(outcome);
 }
 
 const ReportListRow *FindReportByName(const QList<ReportListRow> &reports, const QString &name) {

@@ -20,6 +20,7 @@ QList<ReportListRow> ReadReportAdminList();
 // Name, EXTRADB and parameter list of one report; throws Error also when it does not exist.
 ReportProperties ReadReportPropertiesOf(int idrep);
 
+// RowConflict (Gone) when another user deleted the row before.
 void DeleteReport(int idrep);
 
 // The first row whose trimmed name equals name trimmed, with case; nullptr when none.

@@ -85,7 +85,10 @@ void RenameSchedule(fb::Database &db, int idsl, const QString &shown, const QStr
 }
 
 void DeleteSchedule(fb::Database &db, int idsl) {
-    ExecuteOwn(db, QStringLiteral("DELETE FROM SMENALIST WHERE IDSL=?"), {idsl});
+    requireWritten(writeOwn(db, [&](fb::Statement &st) {
+        return DeleteRowIfUnchanged(st, QStringLiteral("SMENALIST"),
+                                    {{QStringLiteral("IDSL"), idsl}}, {});
+    }));
 }
 
 std::optional<ScheduleShift> ReadShift(fb::Database &db, int idsmena) {
@@ -128,7 +131,10 @@ int SaveShift(fb::Database &db, int idsl, const ScheduleShift &shift) {
 }
 
 void DeleteShift(fb::Database &db, int idsmena) {
-    ExecuteOwn(db, QStringLiteral("DELETE FROM SMENAS WHERE IDSMENA=?"), {idsmena});
+    requireWritten(writeOwn(db, [&](fb::Statement &st) {
+        return DeleteRowIfUnchanged(st, QStringLiteral("SMENAS"),
+                                    {{QStringLiteral("IDSMENA"), idsmena}}, {});
+    }));
 }
 
 void WriteShiftEnd(fb::Database &db, int idsmena, int timeEnd) {

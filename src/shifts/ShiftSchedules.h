@@ -34,6 +34,7 @@ QList<ScheduleShift> LoadScheduleShifts(fb::Database &db, int idsl);
 int AddSchedule(fb::Database &db, const QString &name); // the new IDSL
 // Renames while the schedule is still named `shown` (RowConflict thrown otherwise).
 void RenameSchedule(fb::Database &db, int idsl, const QString &shown, const QString &name);
+// RowConflict (Gone) when another user deleted the row before.
 void DeleteSchedule(fb::Database &db, int idsl); // its shifts go with it
 
 std::optional<ScheduleShift> ReadShift(fb::Database &db, int idsmena);

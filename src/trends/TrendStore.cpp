@@ -55,7 +55,9 @@ qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row, QDateTime &updated) {
 void DeleteTrendRow(qint32 id) {
     fb::Statement &q = dm().WrQuery;
     fb::TransactionScope scope(q.transaction());
-    q.prepare(QStringLiteral("DELETE FROM TRENDS WHERE IDTRD=%1").arg(id));
-    q.execute();
+    const RowWrite outcome =
+        DeleteRowIfUnchanged(q, QStringLiteral("TRENDS"), {{QStringLiteral("IDTRD"), id}}, {});
     scope.commit();
+    if (outcome != RowWrite::Written)
+        throw RowConflict(outcome);
 }

@@ -31,4 +31,5 @@ struct TrendStoredRow {
 // parameters.
 qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row, QDateTime &updated);
 
+// RowConflict (Gone) when another user deleted the row before.
 void DeleteTrendRow(qint32 id);

@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
+#include "db/RowGuard.h"
 #include "uikit/FolderSetting.h"
 
 #include <QHBoxLayout>
@@ -90,6 +91,8 @@ void TItemListForm::deleteCurrent(const QString &question,
         return;
     try {
         remove(item->data(0, Qt::UserRole).toInt());
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text()); // gone already: it leaves the list all the same
     } catch (const Error &e) {
         LogError(e.text());
         Dialogs::error(failure);

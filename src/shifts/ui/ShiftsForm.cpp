@@ -196,6 +196,9 @@ void TShiftsForm::deleteSchedule() {
         DeleteSchedule(dm().pFIBDb, selectedSchedule());
         delete schedules_->takeItem(row);
         selectScheduleRow(row);
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        loadSchedules();
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка удаления группы!"), e);
     }
@@ -233,6 +236,9 @@ void TShiftsForm::deleteShift() {
         if (shifts_->topLevelItemCount() > 0)
             shifts_->setCurrentItem(
                 shifts_->topLevelItem(std::min(row, shifts_->topLevelItemCount() - 1)));
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        loadShifts();
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка удаления смены!"), e);
     }

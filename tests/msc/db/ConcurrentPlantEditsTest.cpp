@@ -1,12 +1,16 @@
 #include "tests/msc/db/ConcurrentEdits.h"
 
+#include "admin/Dictionaries.h"
 #include "admin/ModuleList.h"
 #include "admin/ModuleStore.h"
 #include "admin/UserStore.h"
+#include "db/TransactionParams.h"
 #include "db/schema/Rights.h"
+#include "msc/MscReaders.h"
 #include "reports/ReportAdmin.h"
 #include "shifts/BrigadeShifts.h"
 #include "shifts/ShiftSchedules.h"
+#include "tests/support/PlantStatements.h"
 
 namespace {
 
@@ -307,4 +311,133 @@ TEST_P(ConcurrentEdits, IdleCommentWrittenByAnotherUserStays) {
     a.setValue("COMMENT", "Правка A");
     EXPECT_THROW(a.post(), RowConflict);
     EXPECT_EQ(scalar("SELECT COMMENT FROM STATIDLE WHERE ID = ?", {id}).toString(), "Правка B");
+}
+
+// A's list still shows a row B has deleted; A's delete says so instead of passing in silence or
+// failing, and the row stays gone.
+TEST_P(ConcurrentEdits, DeletingARowAnotherUserDeletedSaysSo) {
+    workOn(*dm);
+    ReportProperties report{0, "Удаляемый", "", ""};
+    ASSERT_EQ(StoreReportProperties(report), RowWrite::Written);
+    UserEdit user = userEditor(*dm, 4);
+    ModuleTypeRow type{0, "Удаляемый тип", "", ""};
+    SaveModuleType(dm->pFIBDb, type);
+    const int idsl = AddSchedule(dm->pFIBDb, "Удаляемая группа");
+    const int idsmena = SaveShift(dm->pFIBDb, idsl, {{0, 1, 800, 2000}, "Удаляемая смена"});
+    // What A hears: the logic's warning, or the words of the conflict a window catches.
+    auto heard = [&](const std::function<void()> &remove) {
+        try {
+            remove();
+        } catch (const RowConflict &e) {
+            Dialogs::warning(e.text()); // as the windows say it
+        }
+        return dialogs->messageTexts();
+    };
+    const struct {
+        const char *what;
+        QString deleteOnB;
+        std::function<void()> deleteOnA;
+        QStringList asked; // before the words
+    } cases[] = {
+        {"report",
+         QStringLiteral("DELETE FROM REPORTS WHERE IDREP = %1").arg(report.idrep),
+         [&] { DeleteReport(report.idrep); },
+         {}},
+        {"user",
+         "DELETE FROM USERS WHERE IDUSER = 4",
+         [&] { EXPECT_TRUE(DeleteUser(dm->pFIBDb, user.id)); },
+         {"Удалить пользователя?"}},
+        {"module type",
+         QStringLiteral("DELETE FROM MODTYPES WHERE IDMT = %1").arg(type.id),
+         [&] { EXPECT_TRUE(DeleteModuleType(dm->pFIBDb, type.id)); },
+         {}},
+        {"shift",
+         QStringLiteral("DELETE FROM SMENAS WHERE IDSMENA = %1").arg(idsmena),
+         [&] { DeleteShift(dm->pFIBDb, idsmena); },
+         {}},
+        {"shift schedule",
+         QStringLiteral("DELETE FROM SMENALIST WHERE IDSL = %1").arg(idsl),
+         [&] { DeleteSchedule(dm->pFIBDb, idsl); },
+         {}},
+        {"maintenance reader",
+         "DELETE FROM msc_reader WHERE id = 6",
+         [&] { EXPECT_TRUE(msc->DeleteById("reader", 6)); },
+         {}},
+        {"maintenance link",
+         "DELETE FROM msc_readergroup WHERE reader_id = 5",
+         [&] { EXPECT_TRUE(msc->DeleteLink("readergroup", "reader_id", 5, "reader_group_id", 2)); },
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->records.clear();
+        ExecuteStatement(dmB->pFIBDb, c.deleteOnB, {}, trnparams::writeConcurrency());
+        EXPECT_EQ(heard(c.deleteOnA), c.asked + QStringList{kGone});
+    }
+}
+
+// A dictionary row deleted on B goes from A's grid with the words, not a reference error.
+TEST_P(ConcurrentEdits, DictionaryRowDeletedByAnotherUserLeavesTheGrid) {
+    workOn(*dm);
+    exec("INSERT INTO PRODUCT (IDPROD, NAME, DESCR, CODE) VALUES (99, 'Удаляемый', '', 999)");
+    DataSet &products = dm->dsProduct;
+    products.open();
+    ASSERT_TRUE(products.locate("IDPROD", 99));
+    ExecuteStatement(dmB->pFIBDb, "DELETE FROM PRODUCT WHERE IDPROD = 99", {},
+                     trnparams::writeConcurrency());
+    const int before = products.rowCount();
+    EXPECT_TRUE(DeleteDictionaryRow(products));
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{kGone});
+    EXPECT_EQ(products.rowCount(), before - 1);
+    EXPECT_FALSE(products.locate("IDPROD", 99));
+    products.close();
+}
+
+// A row others refer to stays, with the window's own words.
+TEST_P(ConcurrentEdits, DeletingAReferencedRowFailsInTheUsersWords) {
+    const int type = scalar("SELECT MIN(IDMT) FROM MODULES").toInt();
+    EXPECT_FALSE(DeleteModuleType(dm->pFIBDb, type));
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{"Ошибка удаления типа модуля!"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MODTYPES WHERE IDMT = ?", {type}).toInt(), 1);
+}
+
+// Group membership in a dialog on A, while B changed the member's links, or deleted the member
+// or a group it joins: nothing of A's is written, and A hears why.
+TEST_P(ConcurrentEdits, GroupMembershipOverAnotherUsersChange) {
+    const Membership readers = MembershipOf("reader");
+    const struct {
+        const char *what;
+        const char *onB;
+        QSet<int> before, after;
+        RowWrite outcome;
+    } cases[] = {
+        {"B linked the same group",
+         "INSERT INTO msc_readergroup VALUES (3, 2)",
+         {1},
+         {1, 2},
+         RowWrite::Changed},
+        {"B unlinked the group A unticks",
+         "DELETE FROM msc_readergroup WHERE reader_id = 4",
+         {1},
+         {2},
+         RowWrite::Changed},
+        {"B deleted the group A ticks",
+         "DELETE FROM msc_reader WHERE id = 2",
+         {1},
+         {1, 2},
+         RowWrite::Gone},
+        {"B deleted the member", "DELETE FROM msc_reader WHERE id = 6", {2}, {1}, RowWrite::Gone},
+    };
+    const int members[] = {3, 4, 5, 6};
+    int i = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->records.clear();
+        const int member = members[i++];
+        ExecuteStatement(dmB->pFIBDb, c.onB, {}, trnparams::writeConcurrency());
+        const QSet<int> held = MemberGroups(*msc, readers, member);
+        EXPECT_EQ(ApplyMembership(*msc, readers, member, c.before, c.after), c.outcome);
+        EXPECT_EQ(dialogs->messageTexts(), QStringList{RowConflictText(c.outcome)});
+        EXPECT_EQ(MemberGroups(*msc, readers, member), held);
+    }
 }
