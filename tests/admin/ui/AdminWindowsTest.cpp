@@ -1,11 +1,14 @@
 #include "admin/ModuleList.h"
 #include "admin/ModuleStore.h"
+#include "admin/UserStore.h"
 #include "admin/ui/DictionaryForm.h"
 #include "admin/ui/ModuleEditor.h"
 #include "admin/ui/ModuleTypeEditor.h"
 #include "admin/ui/ModulesForm.h"
 #include "admin/ui/UsersForm.h"
 #include "db/DataSet.h"
+#include "db/RowGuard.h"
+#include "db/TransactionParams.h"
 #include "session/Session.h"
 #include "tests/admin/AdminTestSupport.h"
 #include "tests/support/PlantStatements.h"
@@ -236,6 +239,65 @@ TEST_F(AdminWindowsTest, UserEditorGrantsAReportFolderAndSavesIt) {
         scalar(QString("SELECT LIST(INPENABLE) FROM USERMDL WHERE IDUSER=%1").arg(editor.userId()))
             .toString(),
         "1");
+}
+
+// An editor open while another workstation saves or deletes its row: the save is refused and
+// said; over a saved row the editor stays open showing it, over a deleted one it closes.
+TEST_F(AdminWindowsTest, EditorsRefuseToSaveOverAnotherUsersChange) {
+    ModuleTypeRow type{0, "Чужой тип", "", ""};
+    SaveModuleType(db(), type);
+    UserEdit user;
+    ASSERT_TRUE(LoadUserChoices(db(), user));
+    user.name = "Чужой";
+    ASSERT_EQ(SaveUser(db(), user), RowWrite::Written);
+    struct Editor {
+        QDialog *dialog;
+        QLineEdit *name;
+        std::function<void()> save;
+    };
+    const struct {
+        const char *what;
+        std::function<Editor()> open;
+        QString otherSave, otherDelete;
+        QString otherName;
+    } cases[] = {
+        {"user",
+         [&] {
+             auto *e = new TUserEditor(user.id);
+             return Editor{e, e->edName, [e] { e->btSaveClick(); }};
+         },
+         QStringLiteral("UPDATE USERS SET NAME = 'Чужой (B)' WHERE IDUSER = %1").arg(user.id),
+         QStringLiteral("DELETE FROM USERS WHERE IDUSER = %1").arg(user.id), "Чужой (B)"},
+        {"module type",
+         [&] {
+             auto *e = new TModuleTypeEditor(type.id);
+             return Editor{e, e->edName, [e] { e->btOkClick(); }};
+         },
+         QStringLiteral("UPDATE MODTYPES SET NAME = 'Тип (B)' WHERE IDMT = %1").arg(type.id),
+         QStringLiteral("DELETE FROM MODTYPES WHERE IDMT = %1").arg(type.id), "Тип (B)"},
+    };
+    fb::Database other;
+    other.attach({AdminDatabasePath(), "SYSDBA", "", "", ""});
+    for (const auto &c : cases) {
+        for (const bool deleted : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.what).arg(deleted).toStdString());
+            dialogs->records.clear();
+            const Editor editor = c.open();
+            const std::unique_ptr<QDialog> owner(editor.dialog);
+            editor.dialog->show();
+            ExecuteStatement(other, deleted ? c.otherDelete : c.otherSave, {},
+                             trnparams::writeConcurrency());
+            editor.name->setText("Правка A");
+            editor.save();
+            EXPECT_EQ(dialogs->messageTexts(),
+                      QStringList{RowConflictText(deleted ? RowWrite::Gone : RowWrite::Changed)});
+            EXPECT_EQ(editor.dialog->isVisible(), !deleted);
+            if (!deleted) {
+                EXPECT_EQ(editor.name->text(), c.otherName);
+            }
+        }
+    }
+    other.detach();
 }
 
 TEST_F(AdminWindowsTest, ClickOnTheStateImageTogglesANodeAndClickOnTheTextDoesNot) {
