@@ -149,6 +149,8 @@ bool ImportReport(const QString &fileName, ReportProperties &props) {
         return false;
     }
     SaveReportProperties(props);
-    StoreReportDefinition(props.idrep);
+    // The file replaces whatever definition the report holds.
+    QVariant stored = StoredDefinition(props.idrep);
+    StoreReportDefinition(props.idrep, stored);
     return true;
 }

@@ -122,6 +122,13 @@ void TReportPropForm::DesignReport() {
         isNew = true;
     }
     report::Report &r = frReport();
+    try {
+        designedFrom_ = isNew ? QVariant() : StoredDefinition(props_.idrep);
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка загрузки отчета!"), e);
+        return;
+    }
     // A report saved a moment ago has no definition yet: the designer starts empty.
     if (isNew || !LoadReport(props_.idrep))
         r.setDefinition({});
@@ -141,8 +148,12 @@ void TReportPropForm::DesignReport() {
 bool TReportPropForm::saveDesigned(bool saveAs) {
     if (!saveAs) {
         try {
-            StoreReportDefinition(props_.idrep);
+            StoreReportDefinition(props_.idrep, designedFrom_);
             return true;
+        } catch (const RowConflict &e) {
+            // The design stays in the designer, to be saved to a file or designed again.
+            Dialogs::warning(e.text());
+            return false;
         } catch (const Error &e) {
             LogError(e.text());
             Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"), e);

@@ -49,6 +49,7 @@ class TReportPropForm : public QDialog {
     void exportClicked();
 
     ReportProperties props_;
+    QVariant designedFrom_; // FRFILE as the designer started from it, or as it last saved
     QString iniPath_;
     std::function<void(int)> saved_;
 };

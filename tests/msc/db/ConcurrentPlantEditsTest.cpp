@@ -8,9 +8,12 @@
 #include "db/schema/Rights.h"
 #include "msc/MscReaders.h"
 #include "reports/ReportAdmin.h"
+#include "reports/ReportHost.h"
+#include "reports/ReportStorage.h"
 #include "shifts/BrigadeShifts.h"
 #include "shifts/ShiftSchedules.h"
 #include "tests/support/PlantStatements.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -98,6 +101,37 @@ TEST_P(ConcurrentEdits, ReportPropertiesSavedTwiceByOneEditor) {
     EXPECT_EQ(scalar("SELECT NAME || '|' || EXTRADB FROM REPORTS WHERE IDREP = ?", {props.idrep})
                   .toString(),
               "Смены\\Трижды|ARC");
+}
+
+// Two designers of one report: each saves over the definition it started from, its own saves
+// included; the later one's save over the other's is refused and writes nothing.
+TEST_P(ConcurrentEdits, ReportDefinitionOverAnotherDesignersSave) {
+    const ScopedEnv home("GRAVOLT_HOME", folder->path()); // where the cache file goes
+    workOn(*dm);
+    ReportProperties props{0, "Смены\\Дизайн", "", ""};
+    ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
+    QVariant designerA; // a new report has no definition yet
+    frReport().setDefinition({});
+    frReport().definition().title = "A1";
+    StoreReportDefinition(props.idrep, designerA);
+    frReport().definition().title = "A2";
+    StoreReportDefinition(props.idrep, designerA);
+
+    workOn(*dmB);
+    QVariant designerB = StoredDefinition(props.idrep);
+    EXPECT_EQ(designerB, designerA);
+    frReport().definition().title = "B";
+    StoreReportDefinition(props.idrep, designerB);
+
+    workOn(*dm);
+    frReport().definition().title = "A3";
+    try {
+        StoreReportDefinition(props.idrep, designerA);
+        ADD_FAILURE() << "A's design written over B's";
+    } catch (const RowConflict &e) {
+        EXPECT_EQ(e.outcome(), RowWrite::Changed);
+    }
+    EXPECT_EQ(scalar("SELECT FRFILE FROM REPORTS WHERE IDREP = ?", {props.idrep}), designerB);
 }
 
 // A user editor on A, then B saved the user (a name, or only a right), or deleted it. A save of
