@@ -1,5 +1,6 @@
 #include "msc/MscPersons.h"
 
+#include "base/Dialogs.h"
 #include "db/FbStatement.h"
 #include "msc/DataModMsc.h"
 
@@ -121,7 +122,11 @@ int HeldCardCount(TdmMsc &msc, int personId) {
 }
 
 bool DeletePerson(TdmMsc &msc, int personId, const QDateTime &now) {
-    return msc.InTransaction(kMscDeleteFailure, [&] {
+    bool gone = false;
+    const bool deleted = msc.InTransaction(kMscDeleteFailure, [&] {
+        gone = !msc.LockRow(QStringLiteral("person"), personId);
+        if (gone)
+            return false;
         msc.Run(QStringLiteral("UPDATE %1 SET person_id = NULL, dt_create = ? WHERE person_id = ?")
                     .arg(msc.Table(QStringLiteral("card"))),
                 {now, personId});
@@ -130,6 +135,9 @@ bool DeletePerson(TdmMsc &msc, int personId, const QDateTime &now) {
             {personId});
         return true;
     });
+    if (gone)
+        Dialogs::warning(RowConflictText(RowWrite::Gone)); // gone already, as asked
+    return deleted || gone;
 }
 
 QString DeletePersonQuestion(const QString &name, int heldCards) {

@@ -40,7 +40,8 @@ bool RemoveUnboundCards(TdmMsc &msc);
 int HeldCardCount(TdmMsc &msc, int personId);
 // Deletes a person and, in the same transaction, unbinds the person's cards as of `now`: they
 // go back among the unbound cards, to be bound to someone else or removed, as "- кар" leaves
-// them. False when the database refused (the error shown, nothing changed).
+// them. False when the database refused (the error shown, nothing changed); a person another
+// user deleted before is said to be gone (true: gone as asked).
 bool DeletePerson(TdmMsc &msc, int personId, const QDateTime &now);
 // The question before deleting a person; it says that the held cards will be unbound.
 QString DeletePersonQuestion(const QString &name, int heldCards);

@@ -6,6 +6,7 @@
 #include "admin/UserStore.h"
 #include "db/TransactionParams.h"
 #include "db/schema/Rights.h"
+#include "msc/MscPersons.h"
 #include "msc/MscReaders.h"
 #include "reports/ReportAdmin.h"
 #include "reports/ReportHost.h"
@@ -396,6 +397,10 @@ TEST_P(ConcurrentEdits, DeletingARowAnotherUserDeletedSaysSo) {
         {"maintenance reader",
          "DELETE FROM msc_reader WHERE id = 6",
          [&] { EXPECT_TRUE(msc->DeleteById("reader", 6)); },
+         {}},
+        {"maintenance person",
+         "DELETE FROM msc_person WHERE id = 6",
+         [&] { EXPECT_TRUE(DeletePerson(*msc, 6, kDemoNow)); },
          {}},
         {"maintenance link",
          "DELETE FROM msc_readergroup WHERE reader_id = 5",
