@@ -68,10 +68,11 @@ int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now
                                {QStringLiteral("person"), personId});
 }
 
-bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now) {
-    return msc.UpdateById(
-        QStringLiteral("card"), cardId,
-        {{QStringLiteral("person_id"), QVariant()}, {QStringLiteral("dt_create"), now}});
+bool UnbindCard(TdmMsc &msc, int cardId, int personId, const QDateTime &now) {
+    return msc.UpdateIfUnchanged(QStringLiteral("card"), cardId,
+                                 {{QStringLiteral("person_id"), personId}},
+                                 {{QStringLiteral("person_id"), QVariant()},
+                                  {QStringLiteral("dt_create"), now}}) == RowWrite::Written;
 }
 
 bool BindCard(TdmMsc &msc, int cardId, int personId) {

@@ -28,8 +28,10 @@ int AddPerson(TdmMsc &msc, const QString &name, int groupId);
 // A new card bound to the person, added at `now`; the new id, or 0 when the database refused
 // or the person is gone (the user told why).
 int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now);
-// Takes a card from its owner; it stays in the schema, unbound since `now`.
-bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now);
+// Takes a card from its owner `personId` as shown; it stays in the schema, unbound since `now`.
+// False when another user bound the card elsewhere or deleted it meanwhile (the user told so) or
+// the database refused.
+bool UnbindCard(TdmMsc &msc, int cardId, int personId, const QDateTime &now);
 // False when the card or the person is gone (the user told so) or the database refused.
 bool BindCard(TdmMsc &msc, int cardId, int personId);
 // Marks every unbound card deleted, in one transaction; false when the database refused (the

@@ -480,3 +480,15 @@ TEST_P(ConcurrentEdits, GroupMembershipOverAnotherUsersChange) {
         EXPECT_EQ(MemberGroups(*msc, readers, member), held);
     }
 }
+
+// A card shown under a person on A, which B meanwhile bound to another person: A's unbinding
+// leaves B's binding.
+TEST_P(ConcurrentEdits, CardReboundByAnotherUserStaysBound) {
+    const int card = AddCard(*msc, 4, "17,20002", kDemoNow);
+    ASSERT_GT(card, 0);
+    ASSERT_TRUE(UnbindCard(*mscB, card, 4, kDemoNow));
+    ASSERT_TRUE(BindCard(*mscB, card, 3));
+    EXPECT_FALSE(UnbindCard(*msc, card, 4, kDemoNow.addSecs(60)));
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{kChanged});
+    EXPECT_EQ(scalar("SELECT person_id FROM msc_card WHERE id = ?", {card}).toInt(), 3);
+}

@@ -64,7 +64,7 @@ TEST_F(ReferencePages, CardsBindUnbindAndBulkRemoval) {
     EXPECT_FALSE(CardCodeFree(*msc, "17,20001"));
 
     const QDateTime unbound = kDemoNow.addSecs(600);
-    ASSERT_TRUE(UnbindCard(*msc, card, unbound));
+    ASSERT_TRUE(UnbindCard(*msc, card, 4, unbound));
     QList<UnboundCard> cards = ReadUnboundCards(*msc);
     ASSERT_EQ(cards.size(), 3);
     EXPECT_EQ(cards[0].id, card); // newest first, dated by its unbinding
