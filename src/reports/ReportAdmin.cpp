@@ -13,12 +13,14 @@
 
 QList<ReportListRow> ReadReportAdminList() {
     QList<ReportListRow> rows;
-    ReadQuery(dm().Query, QStringLiteral("SELECT IDREP, NAME, EXTRADB, DTUPDATE FROM REPORTS"),
-              [&](fb::Statement &q) {
-                  rows.append(
-                      {{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), {}},
-                       q.value(3).toDateTime()});
-              });
+    ReadQuery(
+        dm().Query,
+        QStringLiteral("SELECT IDREP, NAME, EXTRADB, DTUPDATE, RDB$RECORD_VERSION FROM REPORTS"),
+        [&](fb::Statement &q) {
+            rows.append(
+                {{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), {}, q.value(4)},
+                 q.value(3).toDateTime()});
+        });
     std::stable_sort(rows.begin(), rows.end(), [](const ReportListRow &a, const ReportListRow &b) {
         return a.props.name.compare(b.props.name, Qt::CaseInsensitive) < 0;
     });
@@ -40,11 +42,12 @@ ReportProperties ReadReportPropertiesOf(int idrep) {
     return *props;
 }
 
-void DeleteReport(int idrep) {
+void DeleteReport(int idrep, const QVariant &version) {
     fb::Statement &q = dm().WrQuery;
     fb::TransactionScope scope(q.transaction());
     const RowWrite outcome =
-        DeleteRowIfUnchanged(q, QStringLiteral("REPORTS"), {{QStringLiteral("IDREP"), idrep}}, {});
+        DeleteRowIfUnchanged(q, QStringLiteral("REPORTS"), {{QStringLiteral("IDREP"), idrep}},
+                             version.isNull() ? RowValues{} : RowValues{{kRowVersion, version}});
     scope.commit();
     if (outcome != RowWrite::Written)
         throw RowConflict(outcome);

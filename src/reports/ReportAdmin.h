@@ -10,7 +10,7 @@
 // throws Error; the transaction it used is rolled back then.
 
 struct ReportListRow {
-    ReportProperties props;
+    ReportProperties props; // its version the row's, as listed
     QDateTime updated;
 };
 
@@ -20,8 +20,9 @@ QList<ReportListRow> ReadReportAdminList();
 // Name, EXTRADB and parameter list of one report; throws Error also when it does not exist.
 ReportProperties ReadReportPropertiesOf(int idrep);
 
-// RowConflict (Gone) when another user deleted the row before.
-void DeleteReport(int idrep);
+// Only while the row is still at `version` as listed (any version when null): RowConflict
+// otherwise, Changed or Gone, nothing deleted.
+void DeleteReport(int idrep, const QVariant &version = {});
 
 // The first row whose trimmed name equals name trimmed, with case; nullptr when none.
 const ReportListRow *FindReportByName(const QList<ReportListRow> &reports, const QString &name);
