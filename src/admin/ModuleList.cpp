@@ -13,31 +13,36 @@
 namespace {
 
 const QString ModuleSelect =
-    QStringLiteral("SELECT M.IDM, T.NAME, M.DESCR, M.NAME, S.NAME, M.SVRNAME, M.ENABLED "
-                   "FROM MODULES M, MODTYPES T, SMENALIST S WHERE M.IDMT=T.IDMT AND M.IDSL=S.IDSL");
+    QStringLiteral("SELECT M.IDM, T.NAME, M.DESCR, M.NAME, S.NAME, M.SVRNAME, M.ENABLED, "
+                   "M.RDB$RECORD_VERSION FROM MODULES M, MODTYPES T, SMENALIST S "
+                   "WHERE M.IDMT=T.IDMT AND M.IDSL=S.IDSL");
 
 ModuleListRow moduleRow(const fb::Statement &st) {
-    return {st.value(0).toInt(),     st.value(1).toString().trimmed(), st.value(2).toString(),
-            st.value(3).toString(),  st.value(4).toString(),           st.value(5).toString(),
-            st.value(6).toInt() == 1};
+    return {st.value(0).toInt(),      st.value(1).toString().trimmed(),
+            st.value(2).toString(),   st.value(3).toString(),
+            st.value(4).toString(),   st.value(5).toString(),
+            st.value(6).toInt() == 1, st.value(7)};
 }
 
 // True when the row is gone, also when another user deleted it before (said so); a row other
-// rows refer to stays and `message` is shown.
-bool deleteRow(fb::Database &db, const QString &table, const RowValues &key, const char *message) {
+// rows refer to stays and `message` is shown; one another user changed since it was listed at
+// `version` (any when null) stays and that is said.
+bool deleteRow(fb::Database &db, const QString &table, const RowValues &key,
+               const QVariant &version, const char *message) {
+    RowWrite outcome = RowWrite::Failed;
     try {
         fb::Transaction trn(db, trnparams::writeConcurrency());
         fb::TransactionScope scope(trn);
         fb::Statement st(trn);
-        const RowWrite outcome = DeleteRowIfUnchanged(st, table, key, {});
+        outcome = DeleteRowIfUnchanged(st, table, key, ListedVersion(version));
         scope.commit();
-        if (outcome != RowWrite::Written)
-            Dialogs::warning(RowConflictText(outcome));
     } catch (const Error &) {
         Dialogs::error(QString::fromUtf8(message));
         return false;
     }
-    return true;
+    if (outcome != RowWrite::Written)
+        Dialogs::warning(RowConflictText(outcome));
+    return outcome != RowWrite::Changed;
 }
 
 } // namespace
@@ -69,19 +74,21 @@ bool LoadModuleListRow(fb::Database &db, int id, ModuleListRow &row) {
     return found;
 }
 
-bool DeleteModule(fb::Database &db, int id) {
-    return deleteRow(db, QStringLiteral("MODULES"), {{QStringLiteral("IDM"), id}},
+bool DeleteModule(fb::Database &db, int id, const QVariant &version) {
+    return deleteRow(db, QStringLiteral("MODULES"), {{QStringLiteral("IDM"), id}}, version,
                      "Ошибка удаления модуля!");
 }
 
 QList<ModuleTypeRow> LoadModuleTypeRows(fb::Database &db) {
     QList<ModuleTypeRow> rows;
     try {
-        ReadRows(db, QStringLiteral("SELECT IDMT, NAME, FNMODPROP, FNDATAINP FROM MODTYPES"),
+        ReadRows(db,
+                 QStringLiteral("SELECT IDMT, NAME, FNMODPROP, FNDATAINP, RDB$RECORD_VERSION "
+                                "FROM MODTYPES"),
                  [&](const fb::Statement &st) {
                      rows.append({st.value(0).toInt(), st.value(1).toString().trimmed(),
                                   st.value(2).toString().trimmed(),
-                                  st.value(3).toString().trimmed()});
+                                  st.value(3).toString().trimmed(), st.value(4)});
                  });
     } catch (const Error &) {
         Dialogs::error(QString::fromUtf8("Ошибка запроса списка типов модулей!"));
@@ -144,7 +151,7 @@ void SaveModuleType(fb::Database &db, ModuleTypeRow &row) {
     row.version = version;
 }
 
-bool DeleteModuleType(fb::Database &db, int id) {
-    return deleteRow(db, QStringLiteral("MODTYPES"), {{QStringLiteral("IDMT"), id}},
+bool DeleteModuleType(fb::Database &db, int id, const QVariant &version) {
+    return deleteRow(db, QStringLiteral("MODTYPES"), {{QStringLiteral("IDMT"), id}}, version,
                      "Ошибка удаления типа модуля!");
 }

@@ -17,15 +17,17 @@ struct ModuleListRow {
     QString schedule;
     QString server;
     bool enabled = false;
+    QVariant version = {}; // of the MODULES row as listed
 };
 
 // Modules whose type and schedule exist, by OPC name ignoring case; a failure is reported.
 QList<ModuleListRow> LoadModuleList(fb::Database &db);
 // The row of one module as the list shows it; false when it is not listed.
 bool LoadModuleListRow(fb::Database &db, int id, ModuleListRow &row);
-// false (reported) when the module cannot be deleted; true when it is gone, also when another
+// false (reported) when the module cannot be deleted or another user changed it since it was
+// listed at `version` (any version when null; said so); true when it is gone, also when another
 // user deleted it before (said so).
-bool DeleteModule(fb::Database &db, int id);
+bool DeleteModule(fb::Database &db, int id, const QVariant &version = {});
 
 // One row of the module-types window.
 struct ModuleTypeRow {
@@ -44,4 +46,5 @@ bool LoadModuleType(fb::Database &db, int id, ModuleTypeRow &row);
 // row is still at row.version (RowConflict thrown otherwise, nothing written). Throws on a
 // database error.
 void SaveModuleType(fb::Database &db, ModuleTypeRow &row);
-bool DeleteModuleType(fb::Database &db, int id);
+// As DeleteModule.
+bool DeleteModuleType(fb::Database &db, int id, const QVariant &version = {});

@@ -95,10 +95,11 @@ void writeModules(fb::Transaction &trn, int user, const QList<ModuleChoice> &mod
 QList<UserListItem> LoadUsers(fb::Database &db) {
     QList<UserListItem> users;
     try {
-        ReadRows(db, QStringLiteral("SELECT IDUSER, NAME FROM USERS"),
-                 [&](const fb::Statement &st) {
-                     users.append({st.value(0).toInt(), st.value(1).toString().trimmed()});
-                 });
+        ReadRows(
+            db, QStringLiteral("SELECT IDUSER, NAME, RDB$RECORD_VERSION FROM USERS"),
+            [&](const fb::Statement &st) {
+                users.append({st.value(0).toInt(), st.value(1).toString().trimmed(), st.value(2)});
+            });
     } catch (const Error &) {
         Dialogs::error(QStringLiteral("Ошибка чтения информации о пользователях!"));
     }
@@ -265,25 +266,26 @@ RowWrite SaveUser(fb::Database &db, UserEdit &edit) {
     return RowWrite::Written;
 }
 
-bool DeleteUser(fb::Database &db, int id) {
+bool DeleteUser(fb::Database &db, int id, const QVariant &version) {
     if (id == SupervisorUserId) {
         Dialogs::error(QStringLiteral("Системный администратор не подлежит удалению!"));
         return false;
     }
     if (!Dialogs::confirm(QStringLiteral("Удалить пользователя?")))
         return false;
+    RowWrite outcome = RowWrite::Failed;
     try {
         fb::Transaction trn(db, trnparams::writeConcurrency());
         fb::TransactionScope scope(trn);
         fb::Statement st(trn);
-        const RowWrite outcome =
-            DeleteRowIfUnchanged(st, QStringLiteral("USERS"), {{QStringLiteral("IDUSER"), id}}, {});
+        outcome = DeleteRowIfUnchanged(st, QStringLiteral("USERS"),
+                                       {{QStringLiteral("IDUSER"), id}}, ListedVersion(version));
         scope.commit();
-        if (outcome != RowWrite::Written)
-            Dialogs::warning(RowConflictText(outcome)); // gone already, as asked
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка удаления пользователя!"), e);
         return false;
     }
-    return true;
+    if (outcome != RowWrite::Written)
+        Dialogs::warning(RowConflictText(outcome));
+    return outcome != RowWrite::Changed;
 }

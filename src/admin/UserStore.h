@@ -13,6 +13,7 @@ class Database;
 struct UserListItem {
     int id = 0;
     QString name;
+    QVariant version = {}; // of the USERS row as listed
 };
 
 // What the users window lists beside a user: caption, description and state image number.
@@ -75,6 +76,7 @@ QString CheckUser(const UserEdit &edit);
 RowWrite SaveUser(fb::Database &db, UserEdit &edit);
 
 // Refuses the built-in administrator, asks for confirmation, deletes the USERS row (grants go
-// with it by the database's cascade). true when the user is gone, also when another user
-// deleted it before (said so).
-bool DeleteUser(fb::Database &db, int id);
+// with it by the database's cascade) while it is still at `version` as listed (any when null).
+// true when the user is gone, also when another user deleted it before; false when another user
+// changed it meanwhile (either said).
+bool DeleteUser(fb::Database &db, int id, const QVariant &version = {});

@@ -33,6 +33,10 @@ QString RowConflictText(RowWrite outcome) {
                                 "показаны текущие данные.");
 }
 
+RowValues ListedVersion(const QVariant &version) {
+    return version.isNull() ? RowValues{} : RowValues{{kRowVersion, version}};
+}
+
 namespace {
 
 struct KeyCondition {

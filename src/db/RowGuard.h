@@ -34,6 +34,10 @@ enum class RowWrite { Written, Changed, Gone, Failed };
 // change, whoever made it, so an editor that read it can tell its row is still as read.
 inline const QString kRowVersion = QStringLiteral("RDB$RECORD_VERSION");
 
+// What a write over a row read from a list compares: its version as listed, nothing when the
+// caller read none.
+RowValues ListedVersion(const QVariant &version);
+
 // The statements below run in the transaction of `st`, started by the caller, who commits;
 // table and column names are fixed words of the program, `key` the columns naming the row.
 // They throw Error when the database refuses.

@@ -45,9 +45,8 @@ ReportProperties ReadReportPropertiesOf(int idrep) {
 void DeleteReport(int idrep, const QVariant &version) {
     fb::Statement &q = dm().WrQuery;
     fb::TransactionScope scope(q.transaction());
-    const RowWrite outcome =
-        DeleteRowIfUnchanged(q, QStringLiteral("REPORTS"), {{QStringLiteral("IDREP"), idrep}},
-                             version.isNull() ? RowValues{} : RowValues{{kRowVersion, version}});
+    const RowWrite outcome = DeleteRowIfUnchanged(
+        q, QStringLiteral("REPORTS"), {{QStringLiteral("IDREP"), idrep}}, ListedVersion(version));
     scope.commit();
     if (outcome != RowWrite::Written)
         throw RowConflict(outcome);

@@ -57,9 +57,8 @@ qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row, QDateTime &updated) {
 void DeleteTrendRow(qint32 id, const QVariant &version) {
     fb::Statement &q = dm().WrQuery;
     fb::TransactionScope scope(q.transaction());
-    const RowWrite outcome =
-        DeleteRowIfUnchanged(q, QStringLiteral("TRENDS"), {{QStringLiteral("IDTRD"), id}},
-                             version.isNull() ? RowValues{} : RowValues{{kRowVersion, version}});
+    const RowWrite outcome = DeleteRowIfUnchanged(
+        q, QStringLiteral("TRENDS"), {{QStringLiteral("IDTRD"), id}}, ListedVersion(version));
     scope.commit();
     if (outcome != RowWrite::Written)
         throw RowConflict(outcome);

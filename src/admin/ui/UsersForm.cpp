@@ -37,6 +37,7 @@ QTreeWidget *newTree(QWidget *parent) {
 }
 
 constexpr int IdRole = Qt::UserRole;
+constexpr int VersionRole = Qt::UserRole + 1;
 constexpr int NodeRole = Qt::UserRole + 1;
 
 } // namespace
@@ -90,6 +91,7 @@ void TUsersForm::load() {
     for (const UserListItem &u : LoadUsers(dm().pFIBDb)) {
         auto *item = new QTreeWidgetItem(tvUsers, {u.name});
         item->setData(0, IdRole, u.id);
+        item->setData(0, VersionRole, u.version);
         if (u.id == rememberedId_)
             remembered = item;
     }
@@ -135,8 +137,11 @@ void TUsersForm::btDeleteClick() {
     const int index = tvUsers->indexOfTopLevelItem(item);
     QTreeWidgetItem *next = tvUsers->topLevelItem(index + 1);
     const int nextId = next ? next->data(0, IdRole).toInt() : 0;
-    if (!DeleteUser(dm().pFIBDb, currentUserId()))
+    if (!DeleteUser(dm().pFIBDb, currentUserId(), item->data(0, VersionRole))) {
+        rememberedId_ = currentUserId();
+        load(); // a user another user changed meanwhile, as stored
         return;
+    }
     rememberedId_ = nextId;
     load();
 }

@@ -207,6 +207,59 @@ TEST_F(AdminWindowsTest, ModulesWindowListsAndDeletesWithConfirmation) {
     EXPECT_EQ(dialogs->messageTexts(), (QStringList{"Удалить модуль?", "Удалить модуль?"}));
 }
 
+// A module or user another workstation changes while the window lists it: deleting it is
+// refused and said, the row stays and shows what was stored; one deleted there leaves the list.
+TEST_F(AdminWindowsTest, ListsDeleteOnlyWhatTheyShow) {
+    fb::Database other;
+    other.attach({AdminDatabasePath(), "SYSDBA", "", "", ""});
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "changed");
+        dialogs->records.clear();
+        ModuleRecord r;
+        r.typeId = 29;
+        r.scheduleId = 1;
+        r.descr = r.name = deleted ? "TUIGONE" : "TUICHG";
+        ASSERT_EQ(SaveModule(db(), r, nullptr, true), RowWrite::Written);
+        UserEdit user;
+        ASSERT_TRUE(LoadUserChoices(db(), user));
+        user.name = deleted ? "Ушедший" : "Изменённый";
+        ASSERT_EQ(SaveUser(db(), user), RowWrite::Written);
+
+        TModulesForm modules;
+        modules.list->setCurrentItem(modules.rowOf(r.id));
+        TUsersForm users;
+        for (int i = 0; i < users.tvUsers->topLevelItemCount(); ++i)
+            if (users.tvUsers->topLevelItem(i)->data(0, Qt::UserRole).toInt() == user.id)
+                users.tvUsers->setCurrentItem(users.tvUsers->topLevelItem(i));
+        ASSERT_EQ(users.currentUserId(), user.id);
+        const QStringList onB =
+            deleted
+                ? QStringList{QStringLiteral("DELETE FROM MODULES WHERE IDM = %1").arg(r.id),
+                              QStringLiteral("DELETE FROM USERS WHERE IDUSER = %1").arg(user.id)}
+                : QStringList{
+                      QStringLiteral("UPDATE MODULES SET DESCR = 'B' WHERE IDM = %1").arg(r.id),
+                      QStringLiteral("UPDATE USERS SET NAME = 'B' WHERE IDUSER = %1").arg(user.id)};
+        for (const QString &sql : onB)
+            ExecuteStatement(other, sql, {}, trnparams::writeConcurrency());
+
+        modules.deleteClick(); // the confirmations take their first answer
+        users.btDeleteClick();
+        const QString said = RowConflictText(deleted ? RowWrite::Gone : RowWrite::Changed);
+        EXPECT_EQ(dialogs->messageTexts(),
+                  (QStringList{"Удалить модуль?", said, "Удалить пользователя?", said}));
+        EXPECT_EQ(modules.rowOf(r.id) != nullptr, !deleted);
+        if (!deleted) {
+            EXPECT_EQ(modules.rowOf(r.id)->text(2), "B");
+            EXPECT_EQ(users.currentUserId(), user.id);
+            EXPECT_EQ(users.tvUsers->currentItem()->text(0), "B");
+        }
+        EXPECT_EQ(
+            scalar(QString("SELECT COUNT(*) FROM USERS WHERE IDUSER=%1").arg(user.id)).toInt(),
+            deleted ? 0 : 1);
+    }
+    other.detach();
+}
+
 TEST_F(AdminWindowsTest, UsersWindowProtectsTheSupervisor) {
     TUsersForm form;
     for (int i = 0; i < form.tvUsers->topLevelItemCount(); ++i)
