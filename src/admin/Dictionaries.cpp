@@ -4,6 +4,7 @@
 #include "base/SecretBox.h"
 #include "db/DataMod.h"
 #include "db/Fb.h"
+#include "db/RowGuard.h"
 #include "db/schema/Rights.h"
 #include "session/Session.h"
 
@@ -141,6 +142,8 @@ bool DeleteDictionaryRow(DataSet &set) {
     } catch (const fb::DbError &) {
         ShowReferenceError();
         return false;
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
     }
     return true;
 }

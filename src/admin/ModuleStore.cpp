@@ -8,10 +8,12 @@
 #include "base/ErrorLog.h"
 #include "db/Fb.h"
 #include "db/GenerateId.h"
+#include "db/RowGuard.h"
 #include "db/TransactionParams.h"
 #include "db/TransactionScope.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -76,7 +78,7 @@ QList<IdName> LoadScheduleChoices(fb::Database &db) {
 bool LoadModule(fb::Database &db, int id, bool hasIdleTable, ModuleRecord &r) {
     QString sql = QStringLiteral(
         "SELECT IDMT, DESCR, NAME, IDSL, SVRNAME, ENABLED, ARCSTATUS_OFF, DIME, WNORM, "
-        "ARCVALSIZE, ARCOUTSIZE, ARCOUTPER, ARCOUTTIME, WMUL, OUTCALCMODE");
+        "ARCVALSIZE, ARCOUTSIZE, ARCOUTPER, ARCOUTTIME, WMUL, OUTCALCMODE, RDB$RECORD_VERSION");
     if (hasIdleTable)
         sql += QStringLiteral(", TIMEIDLE");
     sql += QStringLiteral(" FROM MODULES WHERE IDM=%1").arg(id);
@@ -98,8 +100,9 @@ bool LoadModule(fb::Database &db, int id, bool hasIdleTable, ModuleRecord &r) {
             numberText(st, 12, r.arcOutTime);
             numberText(st, 13, r.wmul);
             r.outputFromTag = st.isNull(14) || st.value(14).toInt() == 0;
+            r.version = st.value(15);
             if (hasIdleTable)
-                r.timeIdle = st.isNull(15) ? QStringLiteral("0") : st.value(15).toString();
+                r.timeIdle = st.isNull(16) ? QStringLiteral("0") : st.value(16).toString();
         });
     } catch (const Error &) {
         Dialogs::error(QStringLiteral("Ошибка запроса свойств модуля!"));
@@ -136,18 +139,43 @@ QString PrepareModuleForSave(ModuleRecord &r) {
     return {};
 }
 
-bool SaveModule(fb::Database &db, ModuleRecord &r, ModPropPlugin *plugin, bool hasIdleTable) {
+RowWrite SaveModule(fb::Database &db, ModuleRecord &r, ModPropPlugin *plugin, bool hasIdleTable) {
     const double wnorm = ParseFloat(r.wnorm).value_or(0.0);
-    const QVariantList row = {r.typeId,          r.descr,     r.name, r.scheduleId, r.server,
-                              r.enabled ? 1 : 0, r.statusOff, wnorm,  r.dime};
+    const RowValues row = {{QStringLiteral("IDMT"), r.typeId},
+                           {QStringLiteral("DESCR"), r.descr},
+                           {QStringLiteral("NAME"), r.name},
+                           {QStringLiteral("IDSL"), r.scheduleId},
+                           {QStringLiteral("SVRNAME"), r.server},
+                           {QStringLiteral("ENABLED"), r.enabled ? 1 : 0},
+                           {QStringLiteral("ARCSTATUS_OFF"), r.statusOff},
+                           {QStringLiteral("WNORM"), wnorm},
+                           {QStringLiteral("DIME"), r.dime}};
+    const QString modules = QStringLiteral("MODULES");
     const bool withPlugin = plugin && plugin->isLoaded();
     QString sql;
-    auto run = [&](const QString &text, const QVariantList &params) {
+    // Each part in a transaction of its own; each writes over the version the part before left.
+    auto run = [&](const QString &text, const std::function<void(fb::Statement &)> &work) {
         sql = text;
         fb::Transaction trn(db, trnparams::writeConcurrency());
         fb::TransactionScope scope(trn);
-        Execute(trn, text, params);
+        fb::Statement st(trn);
+        work(st);
+        const QVariant written = LockRowVersion(st, modules, {{QStringLiteral("IDM"), r.id}});
         scope.commit();
+        r.version = written;
+    };
+    auto update = [&](const RowValues &assignments) {
+        QStringList sets;
+        for (const auto &[column, value] : assignments)
+            sets << column + QStringLiteral("=?");
+        run(QStringLiteral("UPDATE MODULES SET ") + sets.join(QStringLiteral(", ")),
+            [&](fb::Statement &st) {
+                const RowWrite outcome =
+                    UpdateRowIfUnchanged(st, modules, {{QStringLiteral("IDM"), r.id}},
+                                         {{kRowVersion, r.version}}, assignments);
+                if (outcome != RowWrite::Written)
+                    throw RowConflict(outcome);
+            });
     };
     try {
         if (r.id < 0) {
@@ -155,31 +183,38 @@ bool SaveModule(fb::Database &db, ModuleRecord &r, ModPropPlugin *plugin, bool h
             r.id = int(GenerateId(db, QStringLiteral("GEN_MODULES_ID")));
             if (withPlugin)
                 plugin->setData(r.id);
-            run(QStringLiteral("INSERT INTO MODULES (IDM, IDMT, DESCR, NAME, IDSL, SVRNAME, "
-                               "ENABLED, ARCSTATUS_OFF, WNORM, DIME) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                QVariantList{r.id} + row);
+            QStringList columns{QStringLiteral("IDM")}, marks{QStringLiteral("?")};
+            QVariantList values{r.id};
+            for (const auto &[column, value] : row) {
+                columns << column;
+                marks << QStringLiteral("?");
+                values << value;
+            }
+            const QString insert =
+                QStringLiteral("INSERT INTO MODULES (%1) VALUES (%2)")
+                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+            run(insert, [&](fb::Statement &st) { Execute(st.transaction(), insert, values); });
         } else {
-            run(QStringLiteral("UPDATE MODULES SET IDMT=?, DESCR=?, NAME=?, IDSL=?, SVRNAME=?, "
-                               "ENABLED=?, ARCSTATUS_OFF=?, WNORM=?, DIME=? WHERE IDM=%1")
-                    .arg(r.id),
-                row);
+            update(row);
         }
         if (withPlugin)
             SaveExtendedProperties(*plugin, db);
-        run(QStringLiteral("UPDATE MODULES SET ARCVALSIZE=?, ARCOUTSIZE=?, ARCOUTPER=?, "
-                           "ARCOUTTIME=?, WMUL=?, OUTCALCMODE=? WHERE IDM=%1")
-                .arg(r.id),
-            {r.arcValSize.trimmed(), r.arcOutSize.trimmed(), r.arcOutPer.trimmed(),
-             r.arcOutTime.trimmed(), r.wmul.trimmed(), r.outputFromTag ? 0 : 1});
+        update({{QStringLiteral("ARCVALSIZE"), r.arcValSize.trimmed()},
+                {QStringLiteral("ARCOUTSIZE"), r.arcOutSize.trimmed()},
+                {QStringLiteral("ARCOUTPER"), r.arcOutPer.trimmed()},
+                {QStringLiteral("ARCOUTTIME"), r.arcOutTime.trimmed()},
+                {QStringLiteral("WMUL"), r.wmul.trimmed()},
+                {QStringLiteral("OUTCALCMODE"), r.outputFromTag ? 0 : 1}});
         if (hasIdleTable)
-            run(QStringLiteral("UPDATE MODULES SET TIMEIDLE=? WHERE IDM=%1").arg(r.id),
-                {r.timeIdle});
+            update({{QStringLiteral("TIMEIDLE"), r.timeIdle}});
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        return e.outcome();
     } catch (const Error &e) {
         const QString message = QStringLiteral("Ошибка записи свойств модуля!");
         LogError(message + ' ' + sql);
         Dialogs::error(message, e);
-        return false;
+        return RowWrite::Failed;
     }
-    return true;
+    return RowWrite::Written;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/RowGuard.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -35,6 +37,7 @@ struct ModuleRecord {
     QString dime;
     QString wnorm = QStringLiteral("0.000000");
     int statusOff = 0; // ARCSTATUS_OFF: STATUS1 = 1 ... STATUS5 = 16
+    QVariant version;  // of the MODULES row as read or last written
 };
 
 inline constexpr int ModuleStatusBits = 5;
@@ -58,9 +61,12 @@ QString ModuleTypePluginName(fb::Database &db, int typeId);
 QString PrepareModuleForSave(ModuleRecord &record);
 
 // Saves a prepared module: the row (a new module gets its id, handed to the plug-in first), the
-// plug-in's extended properties, the archive numbers and WMUL, the idle time. A database error
-// is logged with the failing statement and reported; false then.
-bool SaveModule(fb::Database &db, ModuleRecord &record, ModPropPlugin *plugin, bool hasIdleTable);
+// plug-in's extended properties, the archive numbers and WMUL, the idle time. A module's row is
+// written only while it is still at record.version: a row another user changed or deleted is
+// left as it is and the user told so (Changed, Gone). A database error is logged with the failing
+// statement and reported; Failed then.
+RowWrite SaveModule(fb::Database &db, ModuleRecord &record, ModPropPlugin *plugin,
+                    bool hasIdleTable);
 
 // The text a WNORM value is shown with.
 QString NormalValueText(double value);

@@ -95,10 +95,11 @@ void writeModules(fb::Transaction &trn, int user, const QList<ModuleChoice> &mod
 QList<UserListItem> LoadUsers(fb::Database &db) {
     QList<UserListItem> users;
     try {
-        ReadRows(db, QStringLiteral("SELECT IDUSER, NAME FROM USERS"),
-                 [&](const fb::Statement &st) {
-                     users.append({st.value(0).toInt(), st.value(1).toString().trimmed()});
-                 });
+        ReadRows(
+            db, QStringLiteral("SELECT IDUSER, NAME, RDB$RECORD_VERSION FROM USERS"),
+            [&](const fb::Statement &st) {
+                users.append({st.value(0).toInt(), st.value(1).toString().trimmed(), st.value(2)});
+            });
     } catch (const Error &) {
         Dialogs::error(QStringLiteral("Ошибка чтения информации о пользователях!"));
     }
@@ -177,10 +178,14 @@ bool LoadUserChoices(fb::Database &db, UserEdit &edit) {
 bool LoadUser(fb::Database &db, int id, UserEdit &edit) {
     edit.id = id;
     try {
-        ReadRows(db, QStringLiteral("SELECT NAME, INFO, PSW FROM USERS WHERE IDUSER=%1").arg(id),
+        ReadRows(db,
+                 QStringLiteral("SELECT NAME, INFO, PSW, RDB$RECORD_VERSION FROM USERS "
+                                "WHERE IDUSER=%1")
+                     .arg(id),
                  [&](const fb::Statement &st) {
                      edit.name = edit.storedName = st.value(0).toString().trimmed();
                      edit.info = st.value(1).toString();
+                     edit.version = st.value(3);
                  });
         const QSet<int> rights =
             readIds(db, QStringLiteral("SELECT IDPREV FROM USERPREV WHERE IDUSER=%1").arg(id));
@@ -221,27 +226,32 @@ QString RenameQuestion(const UserEdit &edit) {
     return QStringLiteral("Переименовать пользователя \"%1\" в \"%2\"?").arg(edit.storedName, name);
 }
 
-bool SaveUser(fb::Database &db, UserEdit &edit) {
+RowWrite SaveUser(fb::Database &db, UserEdit &edit) {
     try {
         const bool isNew = edit.id <= 0;
         const int id = isNew ? int(GenerateId(db, QStringLiteral("GEN_USERS_ID"))) : edit.id;
         fb::Transaction trn(db, trnparams::writeConcurrency());
         fb::TransactionScope scope(trn);
-        if (isNew)
-            Execute(trn, QStringLiteral("INSERT INTO USERS (IDUSER) VALUES (%1)").arg(id));
+        fb::Statement st(trn);
+        const QString users = QStringLiteral("USERS");
+        const RowValues key{{QStringLiteral("IDUSER"), id}};
+        RowValues assignments{{QStringLiteral("NAME"), edit.name.trimmed()},
+                              {QStringLiteral("INFO"), edit.info}};
         if (!edit.password.isEmpty())
-            Execute(
-                trn,
-                QStringLiteral("UPDATE USERS SET NAME=?, INFO=?, PSW=? WHERE IDUSER=%1").arg(id),
-                {edit.name.trimmed(), edit.info, HashPassword(edit.password)});
+            assignments.append({QStringLiteral("PSW"), HashPassword(edit.password)});
         else if (isNew)
-            Execute(
-                trn,
-                QStringLiteral("UPDATE USERS SET NAME=?, INFO=?, PSW='' WHERE IDUSER=%1").arg(id),
-                {edit.name.trimmed(), edit.info});
-        else
-            Execute(trn, QStringLiteral("UPDATE USERS SET NAME=?, INFO=? WHERE IDUSER=%1").arg(id),
-                    {edit.name.trimmed(), edit.info});
+            assignments.append({QStringLiteral("PSW"), QStringLiteral("")});
+        QVariant read = edit.version;
+        if (isNew) {
+            Execute(trn, QStringLiteral("INSERT INTO USERS (IDUSER) VALUES (%1)").arg(id));
+            read = LockRowVersion(st, users, key);
+        }
+        const RowWrite outcome =
+            UpdateRowIfUnchanged(st, users, key, {{kRowVersion, read}}, assignments);
+        if (outcome != RowWrite::Written) {
+            Dialogs::warning(RowConflictText(outcome));
+            return outcome;
+        }
         QList<int> ticked, unticked;
         for (const RightChoice &r : std::as_const(edit.rights))
             (r.checked ? ticked : unticked).append(r.id);
@@ -252,30 +262,37 @@ bool SaveUser(fb::Database &db, UserEdit &edit) {
                     edit.reports.leafIds(true), edit.reports.leafIds(false));
         writeGrants(trn, id, QStringLiteral("USERTRD"), QStringLiteral("IDTRD"),
                     edit.trends.leafIds(true), edit.trends.leafIds(false));
+        const QVariant version = LockRowVersion(st, users, key);
         scope.commit();
         edit.id = id;
+        edit.version = version;
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка записи информации о пользователе!"), e);
-        return false;
+        return RowWrite::Failed;
     }
-    return true;
+    return RowWrite::Written;
 }
 
-bool DeleteUser(fb::Database &db, int id) {
+bool DeleteUser(fb::Database &db, int id, const QVariant &version) {
     if (id == SupervisorUserId) {
         Dialogs::error(QStringLiteral("Системный администратор не подлежит удалению!"));
         return false;
     }
     if (!Dialogs::confirm(QStringLiteral("Удалить пользователя?")))
         return false;
+    RowWrite outcome = RowWrite::Failed;
     try {
         fb::Transaction trn(db, trnparams::writeConcurrency());
         fb::TransactionScope scope(trn);
-        Execute(trn, QStringLiteral("DELETE FROM USERS WHERE IDUSER=%1").arg(id));
+        fb::Statement st(trn);
+        outcome = DeleteRowIfUnchanged(st, QStringLiteral("USERS"),
+                                       {{QStringLiteral("IDUSER"), id}}, ListedVersion(version));
         scope.commit();
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка удаления пользователя!"), e);
         return false;
     }
-    return true;
+    if (outcome != RowWrite::Written)
+        Dialogs::warning(RowConflictText(outcome));
+    return outcome != RowWrite::Changed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/GrantTree.h"
+#include "db/RowGuard.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@ class Database;
 struct UserListItem {
     int id = 0;
     QString name;
+    QVariant version = {}; // of the USERS row as listed
 };
 
 // What the users window lists beside a user: caption, description and state image number.
@@ -53,6 +55,7 @@ struct UserEdit {
     QList<ModuleChoice> modules; // by name
     GrantTree reports{QStringLiteral("Отчеты")};
     GrantTree trends{QStringLiteral("Тренды")};
+    QVariant version; // of the USERS row as read or last written
 };
 
 // All users by name; a failure is reported.
@@ -72,9 +75,13 @@ QString CheckUser(const UserEdit &edit);
 // text: a name typed into the wrong field must not rename a login unnoticed.
 QString RenameQuestion(const UserEdit &edit);
 // Writes the user and the changed grant rows in one write transaction; a new user gets its id.
-// false (reported, nothing written) on failure.
-bool SaveUser(fb::Database &db, UserEdit &edit);
+// An existing user is written only while its USERS row is still at edit.version: every save
+// rewrites that row, so grants another user saved meanwhile count as a change too. Changed or
+// Gone (said to the user) and Failed (reported) write nothing.
+RowWrite SaveUser(fb::Database &db, UserEdit &edit);
 
 // Refuses the built-in administrator, asks for confirmation, deletes the USERS row (grants go
-// with it by the database's cascade). true when the user was deleted.
-bool DeleteUser(fb::Database &db, int id);
+// with it by the database's cascade) while it is still at `version` as listed (any when null).
+// true when the user is gone, also when another user deleted it before; false when another user
+// changed it meanwhile (either said).
+bool DeleteUser(fb::Database &db, int id, const QVariant &version = {});

@@ -313,12 +313,15 @@ void DataSet::remove() {
         throw Error(QStringLiteral("No current row"));
     cancel();
     before_ = rows_.at(current_);
+    qint64 deleted = 0;
     try {
-        runWrite(deleteSql_, before_, nullptr);
+        deleted = runWrite(deleteSql_, before_, nullptr);
     } catch (...) {
         before_ = DataSetRow();
         throw;
     }
     before_ = DataSetRow();
     dropRow(current_);
+    if (deleted == 0) // gone before: the set follows, the user is to hear of it
+        throw RowConflict(RowWrite::Gone);
 }

@@ -104,7 +104,8 @@ class DataSet : public QObject {
     // statement compares the OLD_ values) or deleted throws RowConflict and writes nothing.
     void post();
     void cancel();
-    // Deletes the current row (a row not yet posted is just dropped).
+    // Deletes the current row (a row not yet posted is just dropped). A row another user deleted
+    // before is dropped from the set too, and RowConflict (Gone) thrown.
     void remove();
 
   signals:

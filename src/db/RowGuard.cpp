@@ -1,6 +1,9 @@
 #include "db/RowGuard.h"
 
+#include "db/FbStatement.h"
+
 #include <QDateTime>
+#include <QStringList>
 
 RowCondition UnchangedCondition(const RowValues &read) {
     RowCondition c;
@@ -28,4 +31,80 @@ QString RowConflictText(RowWrite outcome) {
                ? QStringLiteral("Запись удалена другим пользователем. Изменения не сохранены.")
                : QStringLiteral("Запись изменена другим пользователем. Изменения не сохранены, "
                                 "показаны текущие данные.");
+}
+
+RowValues ListedVersion(const QVariant &version) {
+    return version.isNull() ? RowValues{} : RowValues{{kRowVersion, version}};
+}
+
+namespace {
+
+struct KeyCondition {
+    QString sql; // "a = ? AND b = ?"
+    QVariantList params;
+};
+
+KeyCondition keyCondition(const RowValues &key) {
+    KeyCondition c;
+    QStringList terms;
+    for (const auto &[column, value] : key) {
+        terms << column + QStringLiteral(" = ?");
+        c.params << value;
+    }
+    c.sql = terms.join(QStringLiteral(" AND "));
+    return c;
+}
+
+qint64 run(fb::Statement &st, const QString &sql, const QVariantList &params) {
+    st.prepare(sql);
+    for (int i = 0; i < params.size(); ++i)
+        st.setParam(i, params[i]);
+    st.execute();
+    return st.rowsAffected();
+}
+
+// Nothing was written: whether the row changed or went.
+RowWrite refused(fb::Statement &st, const QString &table, const RowValues &key) {
+    return LockRowVersion(st, table, key).isNull() ? RowWrite::Gone : RowWrite::Changed;
+}
+
+} // namespace
+
+QVariant LockRowVersion(fb::Statement &st, const QString &table, const RowValues &key) {
+    const KeyCondition where = keyCondition(key);
+    return st.scalar(QStringLiteral("SELECT ") + kRowVersion + QStringLiteral(" FROM ") + table +
+                         QStringLiteral(" WHERE ") + where.sql + QStringLiteral(" WITH LOCK"),
+                     where.params);
+}
+
+RowWrite UpdateRowIfUnchanged(fb::Statement &st, const QString &table, const RowValues &key,
+                              const RowValues &read, const RowValues &assignments) {
+    QStringList sets;
+    QVariantList params;
+    for (const auto &[column, value] : assignments) {
+        sets << column + QStringLiteral(" = ?");
+        params << value;
+    }
+    const KeyCondition where = keyCondition(key);
+    const RowCondition unchanged = UnchangedCondition(read);
+    params << where.params << unchanged.params;
+    if (run(st,
+            QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + where.sql +
+                unchanged.sql,
+            params) > 0)
+        return RowWrite::Written;
+    return refused(st, table, key);
+}
+
+RowWrite DeleteRowIfUnchanged(fb::Statement &st, const QString &table, const RowValues &key,
+                              const RowValues &read) {
+    const KeyCondition where = keyCondition(key);
+    const RowCondition unchanged = UnchangedCondition(read);
+    if (run(st,
+            QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + where.sql +
+                unchanged.sql,
+            where.params + unchanged.params) > 0)
+        return RowWrite::Written;
+    return refused(st, table, key);
 }

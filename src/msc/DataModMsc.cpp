@@ -22,6 +22,13 @@ QString checkedName(const QString &name) {
     return name;
 }
 
+MscFields checkedNames(const MscFields &fields) {
+    MscFields checked;
+    for (const auto &[column, value] : fields)
+        checked << std::pair{checkedName(column), value};
+    return checked;
+}
+
 void bind(fb::Statement &st, const QVariantList &params) {
     for (int i = 0; i < params.size(); ++i)
         st.setParam(i, params[i]);
@@ -182,12 +189,8 @@ int TdmMsc::InsertWithId(const QString &table, const MscFields &fields) {
     return id;
 }
 
-bool TdmMsc::lockRow(const QString &table, int id) {
-    return !write_
-                ->scalar(QStringLiteral("SELECT id FROM ") + checkedTable(table) +
-                             QStringLiteral(" WHERE id = ? WITH LOCK"),
-                         {id})
-                .isNull();
+bool TdmMsc::LockRow(const QString &table, int id) {
+    return !LockRowVersion(*write_, checkedTable(table), {{QStringLiteral("id"), id}}).isNull();
 }
 
 int TdmMsc::InsertReferring(const QString &table, const MscFields &fields,
@@ -195,7 +198,7 @@ int TdmMsc::InsertReferring(const QString &table, const MscFields &fields,
     int id = 0;
     bool gone = false;
     InTransaction(kMscInsertFailure, [&] {
-        gone = !lockRow(parent.table, parent.id);
+        gone = !LockRow(parent.table, parent.id);
         if (!gone)
             id = insertRow(table, fields);
         return id > 0;
@@ -209,31 +212,13 @@ RowWrite TdmMsc::UpdateIfUnchanged(const QString &table, int id, const MscFields
                                    const MscFields &assignments, const MscRowRef &parent) {
     RowWrite outcome = RowWrite::Failed;
     InTransaction(kMscChangeFailure, [&] {
-        if (!parent.table.isEmpty() && !lockRow(parent.table, parent.id)) {
+        if (!parent.table.isEmpty() && !LockRow(parent.table, parent.id)) {
             outcome = RowWrite::Gone;
             return false;
         }
-        const QString target = checkedTable(table);
-        QStringList sets;
-        QVariantList params;
-        for (const auto &[column, value] : assignments) {
-            sets << checkedName(column) + QStringLiteral(" = ?");
-            params << value;
-        }
-        MscFields checked;
-        for (const auto &[column, value] : read)
-            checked << std::pair{checkedName(column), value};
-        const RowCondition unchanged = UnchangedCondition(checked);
-        params << id << unchanged.params;
-        if (Run(QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ") +
-                    sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?") +
-                    unchanged.sql,
-                params) > 0) {
-            outcome = RowWrite::Written;
-            return true;
-        }
-        outcome = lockRow(table, id) ? RowWrite::Changed : RowWrite::Gone;
-        return false;
+        outcome = UpdateRowIfUnchanged(*write_, checkedTable(table), {{QStringLiteral("id"), id}},
+                                       checkedNames(read), checkedNames(assignments));
+        return outcome == RowWrite::Written;
     });
     if (outcome == RowWrite::Changed || outcome == RowWrite::Gone)
         Dialogs::warning(RowConflictText(outcome));
@@ -318,27 +303,24 @@ bool TdmMsc::UpdateById(const QString &table, int id, const MscFields &assignmen
     return change(sql, params, kMscChangeFailure);
 }
 
+bool TdmMsc::deleteRow(const QString &table, const std::function<RowValues()> &key) {
+    RowWrite outcome = RowWrite::Failed;
+    InTransaction(kMscDeleteFailure, [&] {
+        outcome = DeleteRowIfUnchanged(*write_, checkedTable(table), key(), {});
+        return true;
+    });
+    if (outcome == RowWrite::Gone)
+        Dialogs::warning(RowConflictText(outcome));
+    return outcome != RowWrite::Failed;
+}
+
 bool TdmMsc::DeleteById(const QString &table, int id) {
-    try {
-        return change(QStringLiteral("DELETE FROM ") + checkedTable(table) +
-                          QStringLiteral(" WHERE id = ?"),
-                      {id}, kMscDeleteFailure);
-    } catch (const Error &e) {
-        Dialogs::error(kMscDeleteFailure, e);
-        return false;
-    }
+    return deleteRow(table, [id] { return RowValues{{QStringLiteral("id"), id}}; });
 }
 
 bool TdmMsc::DeleteLink(const QString &table, const QString &column1, int id1,
                         const QString &column2, int id2) {
-    try {
-        return change(QStringLiteral("DELETE FROM ") + checkedTable(table) +
-                          QStringLiteral(" WHERE ") + checkedName(column1) +
-                          QStringLiteral(" = ? AND ") + checkedName(column2) +
-                          QStringLiteral(" = ?"),
-                      {id1, id2}, kMscDeleteFailure);
-    } catch (const Error &e) {
-        Dialogs::error(kMscDeleteFailure, e);
-        return false;
-    }
+    return deleteRow(table, [&] {
+        return RowValues{{checkedName(column1), id1}, {checkedName(column2), id2}};
+    });
 }

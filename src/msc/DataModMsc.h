@@ -83,6 +83,7 @@ class TdmMsc {
     // insert is committed: the new id, or 0 when the database refused or the row is gone (the
     // user told which).
     int InsertReferring(const QString &table, const MscFields &fields, const MscRowRef &parent);
+    // True when the row is gone, also when another user deleted it before (said so).
     bool DeleteById(const QString &table, int id);
     bool DeleteLink(const QString &table, const QString &column1, int id1, const QString &column2,
                     int id2);
@@ -97,6 +98,9 @@ class TdmMsc {
     bool InTransaction(const QString &failure, const std::function<bool()> &work);
     // One change inside InTransaction's work: the rows it touched. Throws Error.
     qint64 Run(const QString &sql, const QVariantList &params = {});
+    // Inside InTransaction's work: whether row `id` of `table` is there, locked until the
+    // transaction ends. Throws Error.
+    bool LockRow(const QString &table, int id);
 
     // Runs a read query in the read transaction, handing over every row; false (silently,
     // rolled back) when it fails. What was handed over before the failure stays with the caller.
@@ -109,11 +113,10 @@ class TdmMsc {
         return Execute(sql, params, failure).has_value();
     }
     QString checkedTable(const QString &table) const;
+    bool deleteRow(const QString &table, const std::function<RowValues()> &key);
     // The insert of InsertWithId inside the write transaction: the new id, or 0 when no id came.
     // Throws Error.
     int insertRow(const QString &table, const MscFields &fields);
-    // Whether row `id` of `table` is there, locked by the write transaction until it ends.
-    bool lockRow(const QString &table, int id);
 
     Tdm &main_;
     fb::Database *database_ = nullptr;

@@ -1,5 +1,6 @@
 #include "msc/MscPersons.h"
 
+#include "base/Dialogs.h"
 #include "db/FbStatement.h"
 #include "msc/DataModMsc.h"
 
@@ -67,10 +68,11 @@ int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now
                                {QStringLiteral("person"), personId});
 }
 
-bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now) {
-    return msc.UpdateById(
-        QStringLiteral("card"), cardId,
-        {{QStringLiteral("person_id"), QVariant()}, {QStringLiteral("dt_create"), now}});
+bool UnbindCard(TdmMsc &msc, int cardId, int personId, const QDateTime &now) {
+    return msc.UpdateIfUnchanged(QStringLiteral("card"), cardId,
+                                 {{QStringLiteral("person_id"), personId}},
+                                 {{QStringLiteral("person_id"), QVariant()},
+                                  {QStringLiteral("dt_create"), now}}) == RowWrite::Written;
 }
 
 bool BindCard(TdmMsc &msc, int cardId, int personId) {
@@ -121,7 +123,11 @@ int HeldCardCount(TdmMsc &msc, int personId) {
 }
 
 bool DeletePerson(TdmMsc &msc, int personId, const QDateTime &now) {
-    return msc.InTransaction(kMscDeleteFailure, [&] {
+    bool gone = false;
+    const bool deleted = msc.InTransaction(kMscDeleteFailure, [&] {
+        gone = !msc.LockRow(QStringLiteral("person"), personId);
+        if (gone)
+            return false;
         msc.Run(QStringLiteral("UPDATE %1 SET person_id = NULL, dt_create = ? WHERE person_id = ?")
                     .arg(msc.Table(QStringLiteral("card"))),
                 {now, personId});
@@ -130,6 +136,9 @@ bool DeletePerson(TdmMsc &msc, int personId, const QDateTime &now) {
             {personId});
         return true;
     });
+    if (gone)
+        Dialogs::warning(RowConflictText(RowWrite::Gone)); // gone already, as asked
+    return deleted || gone;
 }
 
 QString DeletePersonQuestion(const QString &name, int heldCards) {

@@ -28,8 +28,10 @@ int AddPerson(TdmMsc &msc, const QString &name, int groupId);
 // A new card bound to the person, added at `now`; the new id, or 0 when the database refused
 // or the person is gone (the user told why).
 int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now);
-// Takes a card from its owner; it stays in the schema, unbound since `now`.
-bool UnbindCard(TdmMsc &msc, int cardId, const QDateTime &now);
+// Takes a card from its owner `personId` as shown; it stays in the schema, unbound since `now`.
+// False when another user bound the card elsewhere or deleted it meanwhile (the user told so) or
+// the database refused.
+bool UnbindCard(TdmMsc &msc, int cardId, int personId, const QDateTime &now);
 // False when the card or the person is gone (the user told so) or the database refused.
 bool BindCard(TdmMsc &msc, int cardId, int personId);
 // Marks every unbound card deleted, in one transaction; false when the database refused (the
@@ -40,7 +42,8 @@ bool RemoveUnboundCards(TdmMsc &msc);
 int HeldCardCount(TdmMsc &msc, int personId);
 // Deletes a person and, in the same transaction, unbinds the person's cards as of `now`: they
 // go back among the unbound cards, to be bound to someone else or removed, as "- кар" leaves
-// them. False when the database refused (the error shown, nothing changed).
+// them. False when the database refused (the error shown, nothing changed); a person another
+// user deleted before is said to be gone (true: gone as asked).
 bool DeletePerson(TdmMsc &msc, int personId, const QDateTime &now);
 // The question before deleting a person; it says that the held cards will be unbound.
 QString DeletePersonQuestion(const QString &name, int heldCards);

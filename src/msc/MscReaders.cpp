@@ -1,5 +1,6 @@
 #include "msc/MscReaders.h"
 
+#include "base/Dialogs.h"
 #include "db/FbStatement.h"
 #include "msc/DataModMsc.h"
 
@@ -140,7 +141,7 @@ QStringList DiscoverReaders(const QStringList &sortedNames,
 
 Membership MembershipOf(const QString &entity) {
     return {entity + QStringLiteral("group"), entity + QStringLiteral("_id"),
-            entity + QStringLiteral("_group_id")};
+            entity + QStringLiteral("_group_id"), entity};
 }
 
 QSet<int> MemberGroups(TdmMsc &msc, const Membership &link, int memberId) {
@@ -154,15 +155,38 @@ QSet<int> MemberGroups(TdmMsc &msc, const Membership &link, int memberId) {
     return groups;
 }
 
-bool ApplyMembership(TdmMsc &msc, const Membership &link, int memberId, const QSet<int> &before,
-                     const QSet<int> &after) {
-    for (int group : after - before)
-        if (!msc.InsertLink(link.table, link.memberColumn, link.groupColumn, memberId, group))
+RowWrite ApplyMembership(TdmMsc &msc, const Membership &link, int memberId, const QSet<int> &before,
+                         const QSet<int> &after) {
+    RowWrite outcome = RowWrite::Failed;
+    const QString table = msc.Table(link.table);
+    msc.InTransaction(kMscChangeFailure, [&] {
+        outcome = RowWrite::Gone;
+        if (!msc.LockRow(link.rows, memberId))
             return false;
-    for (int group : before - after)
-        if (!msc.DeleteLink(link.table, link.memberColumn, memberId, link.groupColumn, group))
-            return false;
-    return true;
+        for (int group : after - before) {
+            if (!msc.LockRow(link.rows, group))
+                return false;
+            outcome = RowWrite::Changed;
+            if (msc.Run(
+                    QStringLiteral("INSERT INTO %1 (%2, %3) SELECT ?, ? FROM RDB$DATABASE "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ?)")
+                        .arg(table, link.memberColumn, link.groupColumn),
+                    {memberId, group, memberId, group}) == 0)
+                return false; // linked by another user meanwhile
+            outcome = RowWrite::Gone;
+        }
+        outcome = RowWrite::Changed;
+        for (int group : before - after)
+            if (msc.Run(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
+                            .arg(table, link.memberColumn, link.groupColumn),
+                        {memberId, group}) == 0)
+                return false; // unlinked by another user meanwhile
+        outcome = RowWrite::Written;
+        return true;
+    });
+    if (outcome == RowWrite::Changed || outcome == RowWrite::Gone)
+        Dialogs::warning(RowConflictText(outcome));
+    return outcome;
 }
 
 QString ReaderReportSql(const TdmMsc &msc, int groupId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/RowGuard.h"
 #include "msc/MscList.h"
 
 #include <QList>
@@ -61,13 +62,15 @@ QStringList DiscoverReaders(const QStringList &sortedNames,
 // "reader_group_id", or the person counterparts).
 struct Membership {
     QString table, memberColumn, groupColumn;
+    QString rows; // the table of the members and the groups alike
 };
 Membership MembershipOf(const QString &entity);
 QSet<int> MemberGroups(TdmMsc &msc, const Membership &link, int memberId);
-// Links the newly ticked groups and unlinks the cleared ones; false when a write failed (the
-// ones before it stay written).
-bool ApplyMembership(TdmMsc &msc, const Membership &link, int memberId, const QSet<int> &before,
-                     const QSet<int> &after);
+// Links the newly ticked groups and unlinks the cleared ones, all or nothing: only while the
+// member and the groups it joins are there and its links are still `before` where they change.
+// Another user's change or deletion is said (Changed, Gone); Failed when a write failed (shown).
+RowWrite ApplyMembership(TdmMsc &msc, const Membership &link, int memberId, const QSet<int> &before,
+                         const QSet<int> &after);
 
 // The report of the readers (of the selected group when it is one).
 QString ReaderReportSql(const TdmMsc &msc, int groupId);

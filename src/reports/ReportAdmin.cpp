@@ -9,16 +9,19 @@
 #include "session/Session.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 QList<ReportListRow> ReadReportAdminList() {
     QList<ReportListRow> rows;
-    ReadQuery(dm().Query, QStringLiteral("SELECT IDREP, NAME, EXTRADB, DTUPDATE FROM REPORTS"),
-              [&](fb::Statement &q) {
-                  rows.append(
-                      {{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), {}},
-                       q.value(3).toDateTime()});
-              });
+    ReadQuery(
+        dm().Query,
+        QStringLiteral("SELECT IDREP, NAME, EXTRADB, DTUPDATE, RDB$RECORD_VERSION FROM REPORTS"),
+        [&](fb::Statement &q) {
+            rows.append(
+                {{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), {}, q.value(4)},
+                 q.value(3).toDateTime()});
+        });
     std::stable_sort(rows.begin(), rows.end(), [](const ReportListRow &a, const ReportListRow &b) {
         return a.props.name.compare(b.props.name, Qt::CaseInsensitive) < 0;
     });
@@ -27,24 +30,27 @@ QList<ReportListRow> ReadReportAdminList() {
 
 ReportProperties ReadReportPropertiesOf(int idrep) {
     std::optional<ReportProperties> props;
-    ReadQuery(
-        dm().Query,
-        QStringLiteral("SELECT NAME, EXTRADB, PRMLIST FROM REPORTS WHERE IDREP=%1").arg(idrep),
-        [&](fb::Statement &q) {
-            props = ReportProperties{idrep, q.value(0).toString(), q.value(1).toString(),
-                                     q.value(2).toString()};
-        });
+    ReadQuery(dm().Query,
+              QStringLiteral("SELECT NAME, EXTRADB, PRMLIST, RDB$RECORD_VERSION FROM REPORTS WHERE "
+                             "IDREP=%1")
+                  .arg(idrep),
+              [&](fb::Statement &q) {
+                  props = ReportProperties{idrep, q.value(0).toString(), q.value(1).toString(),
+                                           q.value(2).toString(), q.value(3)};
+              });
     if (!props)
         throw Error(QStringLiteral("Report %1 does not exist").arg(idrep));
     return *props;
 }
 
-void DeleteReport(int idrep) {
+void DeleteReport(int idrep, const QVariant &version) {
     fb::Statement &q = dm().WrQuery;
     fb::TransactionScope scope(q.transaction());
-    q.prepare(QStringLiteral("DELETE FROM REPORTS WHERE IDREP=%1").arg(idrep));
-    q.execute();
+    const RowWrite outcome = DeleteRowIfUnchanged(
+        q, QStringLiteral("REPORTS"), {{QStringLiteral("IDREP"), idrep}}, ListedVersion(version));
     scope.commit();
+    if (outcome != RowWrite::Written)
+        throw RowConflict(outcome);
 }
 
 bool GrantReportToCurrentUser(int idrep) {
@@ -75,27 +81,42 @@ const ReportListRow *FindReportByName(const QList<ReportListRow> &reports, const
     return nullptr;
 }
 
-bool StoreReportProperties(ReportProperties &props) {
-    props.name = props.name.trimmed();
-    props.extraDb = props.extraDb.trimmed();
-    if (props.name.isEmpty())
-        return false;
+namespace {
+
+// Runs a save of the properties with the dialog's answers to what can go wrong.
+RowWrite storeProperties(ReportProperties &props, const std::function<bool()> &save) {
     try {
-        SaveReportProperties(props);
-        return true;
+        return save() ? RowWrite::Written : RowWrite::Failed;
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        if (e.outcome() == RowWrite::Changed) {
+            try {
+                props = ReadReportPropertiesOf(props.idrep); // what the other user saved
+            } catch (const Error &again) {
+                LogError(again.text());
+            }
+        }
+        return e.outcome();
     } catch (const Error &e) {
         LogError(e.text());
         Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"), e);
-        return false;
+        return RowWrite::Failed;
     }
 }
 
-bool ImportReportFile(const QString &fileName, ReportProperties &props) {
-    try {
-        return ImportReport(fileName, props);
-    } catch (const Error &e) {
-        LogError(e.text());
-        Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"), e);
-        return false;
-    }
+} // namespace
+
+RowWrite StoreReportProperties(ReportProperties &props) {
+    props.name = props.name.trimmed();
+    props.extraDb = props.extraDb.trimmed();
+    if (props.name.isEmpty())
+        return RowWrite::Failed;
+    return storeProperties(props, [&] {
+        SaveReportProperties(props);
+        return true;
+    });
+}
+
+RowWrite ImportReportFile(const QString &fileName, ReportProperties &props) {
+    return storeProperties(props, [&] { return ImportReport(fileName, props); });
 }

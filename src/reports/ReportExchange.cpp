@@ -8,6 +8,7 @@
 #include "base/WholeFile.h"
 #include "db/DataMod.h"
 #include "db/ReadQuery.h"
+#include "db/RowGuard.h"
 #include "db/TransactionParams.h"
 #include "db/TransactionScope.h"
 #include "params/ParamSet.h"
@@ -101,25 +102,33 @@ QList<ReportProperties> ReadReportList() {
 
 void SaveReportProperties(ReportProperties &props) {
     Tdm &data = dm();
-    fb::TransactionScope scope(data.WrQuery.transaction());
+    fb::Statement &q = data.WrQuery;
+    fb::TransactionScope scope(q.transaction());
+    const QString table = QStringLiteral("REPORTS");
     if (props.idrep == 0) {
         props.idrep = int(data.GenerateId(QStringLiteral("GEN_REPORTS_ID")));
-        data.WrQuery.prepare(QStringLiteral("INSERT INTO REPORTS (IDREP, NAME, EXTRADB, PRMLIST, "
-                                            "DTUPDATE) VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP)"));
-        data.WrQuery.setParam(0, props.idrep);
-        data.WrQuery.setParam(1, props.name);
-        data.WrQuery.setParam(2, props.extraDb);
-        data.WrQuery.setParam(3, props.paramList);
+        q.prepare(QStringLiteral("INSERT INTO REPORTS (IDREP, NAME, EXTRADB, PRMLIST, "
+                                 "DTUPDATE) VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP)"));
+        q.setParam(0, props.idrep);
+        q.setParam(1, props.name);
+        q.setParam(2, props.extraDb);
+        q.setParam(3, props.paramList);
+        q.execute();
     } else {
-        data.WrQuery.prepare(QStringLiteral("UPDATE REPORTS SET NAME=?, EXTRADB=?, PRMLIST=?, "
-                                            "DTUPDATE=CURRENT_TIMESTAMP WHERE IDREP=?"));
-        data.WrQuery.setParam(0, props.name);
-        data.WrQuery.setParam(1, props.extraDb);
-        data.WrQuery.setParam(2, props.paramList);
-        data.WrQuery.setParam(3, props.idrep);
+        // The server's clock, as for a new row: the stamp every workstation's cache compares.
+        const QVariant now = q.scalar(QStringLiteral("SELECT CURRENT_TIMESTAMP FROM RDB$DATABASE"));
+        const RowWrite outcome = UpdateRowIfUnchanged(
+            q, table, {{QStringLiteral("IDREP"), props.idrep}}, {{kRowVersion, props.version}},
+            {{QStringLiteral("NAME"), props.name},
+             {QStringLiteral("EXTRADB"), props.extraDb},
+             {QStringLiteral("PRMLIST"), props.paramList},
+             {QStringLiteral("DTUPDATE"), now}});
+        if (outcome != RowWrite::Written)
+            throw RowConflict(outcome);
     }
-    data.WrQuery.execute();
+    const QVariant version = LockRowVersion(q, table, {{QStringLiteral("IDREP"), props.idrep}});
     scope.commit();
+    props.version = version;
 }
 
 bool ImportReport(const QString &fileName, ReportProperties &props) {
@@ -145,6 +154,8 @@ bool ImportReport(const QString &fileName, ReportProperties &props) {
         return false;
     }
     SaveReportProperties(props);
-    StoreReportDefinition(props.idrep);
+    // The file replaces whatever definition the report holds.
+    QVariant stored = StoredDefinition(props.idrep);
+    StoreReportDefinition(props.idrep, stored);
     return true;
 }

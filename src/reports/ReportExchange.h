@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 // The report exchange files: base + ".fri" (name, EXTRADB list and parameter list as
 // Windows-1251 lines ended by CR LF, then an empty line), base + ".frf" (the definition) and,
@@ -11,6 +12,7 @@ struct ReportProperties {
     QString name;
     QString extraDb;
     QString paramList;
+    QVariant version = {}; // the row's version as read; a save writes only over it
 };
 
 QByteArray ReportInfoBytes(const ReportProperties &props);
@@ -39,5 +41,7 @@ QList<ReportProperties> ReadReportList();
 bool ImportReport(const QString &fileName, ReportProperties &props);
 
 // Inserts (idrep 0, a new key from GEN_REPORTS_ID) or updates the row's NAME, EXTRADB and
-// PRMLIST with DTUPDATE = now, so every workstation reloads the definition. Throws Error.
+// PRMLIST with DTUPDATE = now, so every workstation reloads the definition; props.version takes
+// the row's new version. An update of a row no longer at props.version writes nothing and
+// throws RowConflict. Throws Error.
 void SaveReportProperties(ReportProperties &props);

@@ -134,13 +134,23 @@ bool LoadReport(int idrep, const ParamPanelBuilder &buildPanel) {
     }
 }
 
-void StoreReportDefinition(int idrep) {
+QVariant StoredDefinition(int idrep) {
+    fb::Transaction trn(dm().pFIBDb, trnparams::readCommitted());
+    fb::TransactionScope scope(trn);
+    const QVariant bytes = report::ReadDefinitionBytes(trn, idrep);
+    scope.commit();
+    return bytes;
+}
+
+void StoreReportDefinition(int idrep, QVariant &stored) {
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime stamp(now.date(),
                           QTime(now.time().hour(), now.time().minute(), now.time().second()));
     fb::Transaction trn(dm().pFIBDb, trnparams::writeConcurrency());
     fb::TransactionScope scope(trn);
-    report::StoreDefinitionBlob(trn, idrep, frReport().definition(), stamp);
+    const QByteArray written =
+        report::StoreDefinitionBlob(trn, idrep, frReport().definition(), stamp, stored);
     scope.commit();
+    stored = written;
     writeCache(ReportCacheFileName(idrep), frReport().definition(), stamp);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -17,6 +18,12 @@ bool LoadReport(int idrep, const ParamPanelBuilder &buildPanel = {});
 // The row's parameter list as LoadReport read it last.
 const QString &CurrentReportParamList();
 
-// Writes frReport()'s definition into FRFILE with DTUPDATE = now and refreshes the cache file.
+// FRFILE of the report as stored now (null when it has none): what a designer starts from.
 // Throws Error.
-void StoreReportDefinition(int idrep);
+QVariant StoredDefinition(int idrep);
+
+// Writes frReport()'s definition into FRFILE with DTUPDATE = now and refreshes the cache file,
+// only while FRFILE still holds `stored` (what the designer started from), which then takes what
+// was written. Throws RowConflict when another user stored a definition or deleted the report
+// meanwhile, Error otherwise.
+void StoreReportDefinition(int idrep, QVariant &stored);

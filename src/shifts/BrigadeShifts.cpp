@@ -9,8 +9,12 @@ BrigadeShifts::BrigadeShifts(fb::Database &db) : assignments_(db) {
         QStringLiteral("SELECT DTBEG, DTEND, MOD(PERTYPE, 10) AS PERTYPE, IDBRIG FROM STAT\n"
                        "GROUP BY DTBEG, DTEND, MOD(PERTYPE, 10), IDBRIG\n"
                        "ORDER BY DTBEG, 3, DTEND"));
+    // Only while the period still has the brigade the row showed: a period another user gave a
+    // brigade meanwhile keeps it.
     assignments_.setUpdateSql(QStringLiteral(
-        "UPDATE STAT SET IDBRIG = :IDBRIG WHERE DTBEG = :OLD_DTBEG AND DTEND = :OLD_DTEND"));
+        "UPDATE STAT SET IDBRIG = :IDBRIG WHERE DTBEG = :OLD_DTBEG AND DTEND = :OLD_DTEND\n"
+        "AND EXISTS (SELECT 1 FROM STAT S WHERE S.DTBEG = :OLD_DTBEG AND S.DTEND = :OLD_DTEND\n"
+        "AND MOD(S.PERTYPE, 10) = :OLD_PERTYPE AND S.IDBRIG IS NOT DISTINCT FROM :OLD_IDBRIG)"));
 }
 
 int BrigadeShifts::currentPeriodRow(const QDateTime &now) const {
@@ -38,8 +42,8 @@ IdleComments::IdleComments(fb::Database &db) : db_(db), comments_(db) {
     comments_.setSelectSql(QStringLiteral("SELECT ID, DTBEG, DTEND, COMMENT FROM STATIDLE\n"
                                           "WHERE IDM = :IDM AND DTBEG BETWEEN :DTBEG AND :DTEND\n"
                                           "ORDER BY DTBEG"));
-    comments_.setUpdateSql(
-        QStringLiteral("UPDATE STATIDLE SET COMMENT = :COMMENT WHERE ID = :OLD_ID"));
+    comments_.setUpdateSql(QStringLiteral("UPDATE STATIDLE SET COMMENT = :COMMENT WHERE ID = "
+                                          ":OLD_ID AND COMMENT IS NOT DISTINCT FROM :OLD_COMMENT"));
     comments_.setKeyField(QStringLiteral("ID"));
 }
 

@@ -2,14 +2,34 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "db/Fb.h"
 #include "db/GenerateId.h"
+#include "db/RowGuard.h"
+#include "db/TransactionParams.h"
+#include "db/TransactionScope.h"
 #include "shifts/ShortStatements.h"
 
 namespace {
 
 ScheduleShift shiftOf(int id, const QVariantList &row) {
     return {{id, row.value(0).toInt(), row.value(2).toInt(), row.value(3).toInt()},
-            row.value(1).toString()};
+            row.value(1).toString(),
+            row.value(4)};
+}
+
+// Runs `write` in a short write transaction of its own, committed when it returns.
+template <typename Write> auto writeOwn(fb::Database &db, Write write) {
+    fb::Transaction trn(db, trnparams::writeConcurrency());
+    fb::TransactionScope scope(trn);
+    fb::Statement st(trn);
+    const auto result = write(st);
+    scope.commit();
+    return result;
+}
+
+void requireWritten(RowWrite outcome) {
+    if (outcome != RowWrite::Written)
+        throw RowConflict(outcome);
 }
 
 QList<ShiftRow> rowsOf(const QList<ScheduleShift> &shifts) {
@@ -56,17 +76,26 @@ int AddSchedule(fb::Database &db, const QString &name) {
     return idsl;
 }
 
-void RenameSchedule(fb::Database &db, int idsl, const QString &name) {
-    ExecuteOwn(db, QStringLiteral("UPDATE SMENALIST SET NAME=? WHERE IDSL=?"), {name, idsl});
+void RenameSchedule(fb::Database &db, int idsl, const QString &shown, const QString &name) {
+    requireWritten(writeOwn(db, [&](fb::Statement &st) {
+        return UpdateRowIfUnchanged(
+            st, QStringLiteral("SMENALIST"), {{QStringLiteral("IDSL"), idsl}},
+            {{QStringLiteral("NAME"), shown}}, {{QStringLiteral("NAME"), name}});
+    }));
 }
 
 void DeleteSchedule(fb::Database &db, int idsl) {
-    ExecuteOwn(db, QStringLiteral("DELETE FROM SMENALIST WHERE IDSL=?"), {idsl});
+    requireWritten(writeOwn(db, [&](fb::Statement &st) {
+        return DeleteRowIfUnchanged(st, QStringLiteral("SMENALIST"),
+                                    {{QStringLiteral("IDSL"), idsl}}, {});
+    }));
 }
 
 std::optional<ScheduleShift> ReadShift(fb::Database &db, int idsmena) {
     const QVariantList row = ReadFirstRow(
-        db, QStringLiteral("SELECT SMENANUM, NAME, TIMEBEG, TIMEEND FROM SMENAS WHERE IDSMENA=?"),
+        db,
+        QStringLiteral("SELECT SMENANUM, NAME, TIMEBEG, TIMEEND, RDB$RECORD_VERSION FROM SMENAS "
+                       "WHERE IDSMENA=?"),
         {idsmena});
     if (row.isEmpty())
         return std::nullopt;
@@ -75,24 +104,37 @@ std::optional<ScheduleShift> ReadShift(fb::Database &db, int idsmena) {
 
 int SaveShift(fb::Database &db, int idsl, const ScheduleShift &shift) {
     const ShiftRow &r = shift.row;
-    if (r.id != 0) {
-        ExecuteOwn(db,
-                   QStringLiteral("UPDATE SMENAS SET IDSL=?, SMENANUM=?, NAME=?, TIMEBEG=?, "
-                                  "TIMEEND=? WHERE IDSMENA=?"),
-                   {idsl, r.number, shift.name, r.timeBeg, r.timeEnd, r.id});
-        return r.id;
-    }
-    const int id = int(GenerateId(db, QStringLiteral("GEN_SMENAS_ID")));
-    ExecuteOwn(
-        db,
-        QStringLiteral("INSERT INTO SMENAS (IDSMENA, IDSL, SMENANUM, NAME, TIMEBEG, TIMEEND) "
-                       "VALUES (?, ?, ?, ?, ?, ?)"),
-        {id, idsl, r.number, shift.name, r.timeBeg, r.timeEnd});
+    const int id = r.id != 0 ? r.id : int(GenerateId(db, QStringLiteral("GEN_SMENAS_ID")));
+    const RowValues values{{QStringLiteral("IDSL"), idsl},
+                           {QStringLiteral("SMENANUM"), r.number},
+                           {QStringLiteral("NAME"), shift.name},
+                           {QStringLiteral("TIMEBEG"), r.timeBeg},
+                           {QStringLiteral("TIMEEND"), r.timeEnd}};
+    requireWritten(writeOwn(db, [&](fb::Statement &st) {
+        // The schedule stays until the shift is in, or the shift goes nowhere.
+        if (LockRowVersion(st, QStringLiteral("SMENALIST"), {{QStringLiteral("IDSL"), idsl}})
+                .isNull())
+            return RowWrite::Gone;
+        if (r.id != 0)
+            return UpdateRowIfUnchanged(st, QStringLiteral("SMENAS"),
+                                        {{QStringLiteral("IDSMENA"), id}},
+                                        {{kRowVersion, shift.version}}, values);
+        st.prepare(QStringLiteral("INSERT INTO SMENAS (IDSMENA, IDSL, SMENANUM, NAME, TIMEBEG, "
+                                  "TIMEEND) VALUES (?, ?, ?, ?, ?, ?)"));
+        st.setParam(0, id);
+        for (int i = 0; i < values.size(); ++i)
+            st.setParam(i + 1, values[i].second);
+        st.execute();
+        return RowWrite::Written;
+    }));
     return id;
 }
 
 void DeleteShift(fb::Database &db, int idsmena) {
-    ExecuteOwn(db, QStringLiteral("DELETE FROM SMENAS WHERE IDSMENA=?"), {idsmena});
+    requireWritten(writeOwn(db, [&](fb::Statement &st) {
+        return DeleteRowIfUnchanged(st, QStringLiteral("SMENAS"),
+                                    {{QStringLiteral("IDSMENA"), idsmena}}, {});
+    }));
 }
 
 void WriteShiftEnd(fb::Database &db, int idsmena, int timeEnd) {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -22,6 +23,7 @@ struct ScheduleItem {
 struct ScheduleShift {
     ShiftRow row;
     QString name;
+    QVariant version = {}; // of the SMENAS row, as ReadShift read it
 };
 
 // In the table's order; the window sorts them by name.
@@ -30,11 +32,15 @@ QList<ScheduleItem> LoadSchedules(fb::Database &db);
 QList<ScheduleShift> LoadScheduleShifts(fb::Database &db, int idsl);
 
 int AddSchedule(fb::Database &db, const QString &name); // the new IDSL
-void RenameSchedule(fb::Database &db, int idsl, const QString &name);
+// Renames while the schedule is still named `shown` (RowConflict thrown otherwise).
+void RenameSchedule(fb::Database &db, int idsl, const QString &shown, const QString &name);
+// RowConflict (Gone) when another user deleted the row before.
 void DeleteSchedule(fb::Database &db, int idsl); // its shifts go with it
 
 std::optional<ScheduleShift> ReadShift(fb::Database &db, int idsmena);
-// Inserts a new shift (row.id 0, the key from GEN_SMENAS_ID) or updates it; returns its IDSMENA.
+// Inserts a new shift (row.id 0, the key from GEN_SMENAS_ID) into a schedule still there, or
+// updates it while it is still at shift.version; returns its IDSMENA. RowConflict when the
+// schedule is gone or the shift was changed or deleted meanwhile, nothing written.
 int SaveShift(fb::Database &db, int idsl, const ScheduleShift &shift);
 void DeleteShift(fb::Database &db, int idsmena);
 void WriteShiftEnd(fb::Database &db, int idsmena, int timeEnd);

@@ -10,11 +10,13 @@
 
 QList<TrendListRow> ReadTrendList() {
     QList<TrendListRow> rows;
-    ReadQuery(dm().Query, QStringLiteral("SELECT IDTRD, NAME, EXTRADB, DTUPDATE FROM TRENDS"),
-              [&](fb::Statement &q) {
-                  rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                               q.value(3).toDateTime()});
-              });
+    ReadQuery(
+        dm().Query,
+        QStringLiteral("SELECT IDTRD, NAME, EXTRADB, DTUPDATE, RDB$RECORD_VERSION FROM TRENDS"),
+        [&](fb::Statement &q) {
+            rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                         q.value(3).toDateTime(), q.value(4)});
+        });
     std::stable_sort(rows.begin(), rows.end(), [](const TrendListRow &a, const TrendListRow &b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
@@ -52,10 +54,12 @@ qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row, QDateTime &updated) {
     return id;
 }
 
-void DeleteTrendRow(qint32 id) {
+void DeleteTrendRow(qint32 id, const QVariant &version) {
     fb::Statement &q = dm().WrQuery;
     fb::TransactionScope scope(q.transaction());
-    q.prepare(QStringLiteral("DELETE FROM TRENDS WHERE IDTRD=%1").arg(id));
-    q.execute();
+    const RowWrite outcome = DeleteRowIfUnchanged(
+        q, QStringLiteral("TRENDS"), {{QStringLiteral("IDTRD"), id}}, ListedVersion(version));
     scope.commit();
+    if (outcome != RowWrite::Written)
+        throw RowConflict(outcome);
 }

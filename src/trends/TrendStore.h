@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 // The TRENDS rows as the administration windows and the script commands read and write them.
 // Every function throws Error; the transaction it used is rolled back then.
@@ -13,6 +14,7 @@ struct TrendListRow {
     QString name;
     QString extraDb;
     QDateTime updated;
+    QVariant version = {}; // of the row as listed
 };
 
 // Every trend, sorted by name without regard to case.
@@ -31,4 +33,6 @@ struct TrendStoredRow {
 // parameters.
 qint32 WriteTrendRow(qint32 id, const TrendStoredRow &row, QDateTime &updated);
 
-void DeleteTrendRow(qint32 id);
+// Only while the row is still at `version` as listed (any version when null): RowConflict
+// otherwise, Changed or Gone, nothing deleted.
+void DeleteTrendRow(qint32 id, const QVariant &version = {});

@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
+#include "db/RowGuard.h"
 #include "uikit/FolderSetting.h"
 #include "uikit/ListColumns.h"
 
@@ -54,6 +55,7 @@ void TItemListForm::showRows(const std::function<QList<Row>()> &read, const QStr
                 items, {QString::number(row.id), row.name, row.extraDb,
                         row.updated.toString(QStringLiteral("yyyy.MM.dd - hh:mm:ss"))});
             item->setData(0, Qt::UserRole, row.id);
+            item->setData(0, Qt::UserRole + 1, row.version);
             if (row.id == selectId) {
                 items->setCurrentItem(item);
                 items->setFocus();
@@ -79,9 +81,9 @@ QList<int> TItemListForm::listedIds() const {
     return ids;
 }
 
-void TItemListForm::deleteCurrent(const QString &question,
-                                  const std::function<void(int id)> &remove,
-                                  const QString &failure) {
+void TItemListForm::deleteCurrent(
+    const QString &question, const std::function<void(int id, const QVariant &version)> &remove,
+    const QString &failure, const std::function<void()> &reload) {
     QTreeWidgetItem *item = items->currentItem();
     if (!item)
         return;
@@ -89,7 +91,13 @@ void TItemListForm::deleteCurrent(const QString &question,
                                     Dialogs::Ok | Dialogs::Cancel) != Dialogs::ResultOk)
         return;
     try {
-        remove(item->data(0, Qt::UserRole).toInt());
+        remove(item->data(0, Qt::UserRole).toInt(), item->data(0, Qt::UserRole + 1));
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        if (e.outcome() == RowWrite::Changed) {
+            reload();
+            return;
+        }
     } catch (const Error &e) {
         LogError(e.text());
         Dialogs::error(failure);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -25,6 +26,7 @@ class TItemListForm : public QDialog {
         QString name;
         QString extraDb;
         QDateTime updated;
+        QVariant version = {}; // of the row as read: a delete goes only over it
     };
 
     TItemListForm(const QString &title, QSize size, QWidget *parent);
@@ -42,10 +44,13 @@ class TItemListForm : public QDialog {
     std::optional<int> currentId() const;
     QList<int> listedIds() const;
 
-    // Asks question; on Ok removes the current item (an Error is logged and shown as failure)
-    // and selects the row that took its place, or the new last one.
-    void deleteCurrent(const QString &question, const std::function<void(int id)> &remove,
-                       const QString &failure);
+    // Asks question; on Ok removes the current item, handing remove its id and version (an Error
+    // is logged and shown as failure), and selects the row that took its place, or the new last
+    // one. A row another user deleted leaves the list all the same; one another user changed
+    // stays, and the list is read again with `reload`; either is said.
+    void deleteCurrent(const QString &question,
+                       const std::function<void(int id, const QVariant &version)> &remove,
+                       const QString &failure, const std::function<void()> &reload);
 
     // The file the user picks for an export of all, starting in the folder remembered under
     // section/ExportAllDir of the settings file; empty when cancelled.

@@ -75,7 +75,7 @@ TEST_F(ModuleStoreTest, NewModuleIsSavedWithEveryDefault) {
     r.dime = " абвгдежзийкл ";
     r.statusOff = 2 | 16;
     ASSERT_EQ(PrepareModuleForSave(r), "");
-    ASSERT_TRUE(SaveModule(db(), r, nullptr, true));
+    ASSERT_EQ(SaveModule(db(), r, nullptr, true), RowWrite::Written);
     ASSERT_GT(r.id, 0);
     EXPECT_EQ(scalar(QString("SELECT ENABLED || '/' || ARCSTATUS_OFF || '/' || DIME || '/' || "
                              "ARCVALSIZE || '/' || ARCOUTSIZE || '/' || ARCOUTPER || '/' || "
@@ -107,13 +107,13 @@ TEST_F(ModuleStoreTest, NewModuleIsSavedWithEveryDefault) {
 TEST_F(ModuleStoreTest, SecondSaveOfANewModuleUpdatesIt) {
     ModuleRecord r = newModule("TTWICE");
     r.wnorm = "abc";
-    ASSERT_TRUE(SaveModule(db(), r, nullptr, false));
+    ASSERT_EQ(SaveModule(db(), r, nullptr, false), RowWrite::Written);
     const int id = r.id;
     r.wnorm = "12.5";
     r.enabled = false;
     r.outputFromTag = false;
     r.wmul = "0.5";
-    ASSERT_TRUE(SaveModule(db(), r, nullptr, false));
+    ASSERT_EQ(SaveModule(db(), r, nullptr, false), RowWrite::Written);
     EXPECT_EQ(r.id, id);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM MODULES WHERE NAME='TTWICE'").toInt(), 1);
     ModuleRecord read;
@@ -126,7 +126,7 @@ TEST_F(ModuleStoreTest, SecondSaveOfANewModuleUpdatesIt) {
 
 TEST_F(ModuleStoreTest, NullArchiveNumbersKeepTheDefaults) {
     ModuleRecord r = newModule("TNULLS");
-    ASSERT_TRUE(SaveModule(db(), r, nullptr, true));
+    ASSERT_EQ(SaveModule(db(), r, nullptr, true), RowWrite::Written);
     exec(QString("UPDATE MODULES SET ARCVALSIZE=NULL, WMUL=NULL, OUTCALCMODE=NULL, TIMEIDLE=NULL, "
                  "WNORM=NULL WHERE IDM=%1")
              .arg(r.id));
@@ -143,7 +143,7 @@ TEST_F(ModuleStoreTest, FailedSaveIsLoggedWithItsStatementAndReported) {
     QFile::remove(AdminProgramFolder() + "error.log");
     ModuleRecord r = newModule("TFAIL");
     r.arcOutPer = "шестьдесят";
-    ASSERT_TRUE(SaveModule(db(), r, nullptr, true) == false);
+    ASSERT_EQ(SaveModule(db(), r, nullptr, true), RowWrite::Failed);
     const QStringList shown = dialogs->messageTexts();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("Ошибка записи свойств модуля!\n")) << shown[0].toStdString();
@@ -161,7 +161,7 @@ TEST_F(ModuleStoreTest, DeletingAReferencedModuleIsReported) {
     EXPECT_FALSE(DeleteModule(db(), 1)); // granted to users, in groups
     EXPECT_EQ(dialogs->messageTexts(), QStringList{"Ошибка удаления модуля!"});
     ModuleRecord r = newModule("TDEL");
-    ASSERT_TRUE(SaveModule(db(), r, nullptr, false));
+    ASSERT_EQ(SaveModule(db(), r, nullptr, false), RowWrite::Written);
     EXPECT_TRUE(DeleteModule(db(), r.id));
     EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM MODULES WHERE IDM=%1").arg(r.id)).toInt(), 0);
 }
@@ -221,7 +221,7 @@ class ModuleSaveWithPlugin : public AdminDbTest {
 
 TEST_F(ModuleSaveWithPlugin, NewModuleGivesItsIdBeforeTheWriteLoop) {
     ModuleRecord r = newModule("TPLUG1");
-    ASSERT_TRUE(SaveModule(db(), r, &plugin, true));
+    ASSERT_EQ(SaveModule(db(), r, &plugin, true), RowWrite::Written);
     EXPECT_EQ(log(), QString("SetData(%1);GetWriteSQL;GetReadSQL;PutInitData();").arg(r.id));
 }
 
@@ -229,7 +229,7 @@ TEST_F(ModuleSaveWithPlugin, ExistingModuleRunsTheWriteLoopWithoutSetData) {
     ModuleRecord r;
     ASSERT_TRUE(LoadModule(db(), 1, true, r));
     ASSERT_EQ(PrepareModuleForSave(r), "");
-    ASSERT_TRUE(SaveModule(db(), r, &plugin, true));
+    ASSERT_EQ(SaveModule(db(), r, &plugin, true), RowWrite::Written);
     EXPECT_EQ(log(), "GetWriteSQL;GetReadSQL;PutInitData();");
 }
 

@@ -68,7 +68,7 @@ TEST_F(UserStoreTest, NewUserWithGrantsAndPasswordThenAnUnchangedSaveWritesNoGra
     moduleById(e, 1).input = true;
     moduleById(e, 2).checked = true;
     e.reports.toggle(GrantTree::Root);
-    ASSERT_TRUE(SaveUser(db(), e));
+    ASSERT_EQ(SaveUser(db(), e), RowWrite::Written);
     const int id = e.id;
     ASSERT_GT(id, 4);
     EXPECT_EQ(scalar(QString("SELECT NAME FROM USERS WHERE IDUSER=%1").arg(id)).toString(),
@@ -88,20 +88,20 @@ TEST_F(UserStoreTest, NewUserWithGrantsAndPasswordThenAnUnchangedSaveWritesNoGra
     UserEdit again = editorFor(db(), id);
     EXPECT_EQ(again.name, "Испытатель");
     EXPECT_TRUE(again.password.isEmpty());
-    ASSERT_TRUE(SaveUser(db(), again));
+    ASSERT_EQ(SaveUser(db(), again), RowWrite::Written);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM GRANTLOG").toInt(), logged);
     EXPECT_EQ(scalar(QString("SELECT PSW FROM USERS WHERE IDUSER=%1").arg(id)).toString(), psw);
 
     // Unticking removes the row; ticking again with "+" inserts it with INPENABLE = 1.
     moduleById(again, 2).checked = false;
-    ASSERT_TRUE(SaveUser(db(), again));
+    ASSERT_EQ(SaveUser(db(), again), RowWrite::Written);
     EXPECT_EQ(
         scalar(QString("SELECT COUNT(*) FROM USERMDL WHERE IDUSER=%1 AND IDM=2").arg(id)).toInt(),
         0);
     moduleById(again, 2).checked = true;
     moduleById(again, 2).input = true;
     moduleById(again, 1).input = false;
-    ASSERT_TRUE(SaveUser(db(), again));
+    ASSERT_EQ(SaveUser(db(), again), RowWrite::Written);
     EXPECT_EQ(scalar(QString("SELECT LIST(IDM || ':' || INPENABLE) FROM (SELECT IDM, INPENABLE "
                              "FROM USERMDL WHERE IDUSER=%1 ORDER BY IDM)")
                          .arg(id))
@@ -131,7 +131,7 @@ TEST_F(UserStoreTest, SupervisorIsNotDeletable) {
 TEST_F(UserStoreTest, UserWithoutGrantsHasAnEmptyAccessList) {
     UserEdit e = editorFor(db(), 0);
     e.name = "Пустой";
-    ASSERT_TRUE(SaveUser(db(), e));
+    ASSERT_EQ(SaveUser(db(), e), RowWrite::Written);
     UserAccess access;
     ASSERT_TRUE(LoadUserAccess(db(), e.id, access));
     EXPECT_TRUE(access.items.isEmpty());

@@ -16,12 +16,12 @@ class ReportAdmin : public PlantSessionTest {
 
 TEST_F(ReportAdmin, SavingUnchangedPropertiesRenewsTheStamp) {
     ReportProperties props{0, "Администрирование\\Без изменений", "", "EDIT A\r\n"};
-    ASSERT_TRUE(StoreReportProperties(props));
+    ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
     const QDateTime old(QDate(2020, 5, 1), QTime(10, 0));
     executeElsewhere("UPDATE REPORTS SET DTUPDATE=? WHERE IDREP=?", {old, props.idrep});
 
     ReportProperties again = ReadReportPropertiesOf(props.idrep);
-    ASSERT_TRUE(StoreReportProperties(again));
+    ASSERT_EQ(StoreReportProperties(again), RowWrite::Written);
     EXPECT_EQ(again.idrep, props.idrep);
     EXPECT_GT(updated(props.idrep), old.addYears(1));
     EXPECT_EQ(ReadReportPropertiesOf(props.idrep).paramList, "EDIT A\r\n");
@@ -29,7 +29,7 @@ TEST_F(ReportAdmin, SavingUnchangedPropertiesRenewsTheStamp) {
 
 TEST_F(ReportAdmin, NameWithAnApostropheIsStoredAndListedUnchanged) {
     ReportProperties props{0, "  Цех 'Север'\\O'Brien's  ", " ARC ", ""};
-    ASSERT_TRUE(StoreReportProperties(props));
+    ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
     EXPECT_EQ(props.name, "Цех 'Север'\\O'Brien's");
     EXPECT_EQ(QueryRows(data->pFIBDb, "SELECT NAME, EXTRADB FROM REPORTS WHERE IDREP=?",
                         {props.idrep}, {}),
@@ -43,7 +43,7 @@ TEST_F(ReportAdmin, NameWithAnApostropheIsStoredAndListedUnchanged) {
 TEST_F(ReportAdmin, EmptyNameSavesNothing) {
     ReportProperties props{0, "  ", "", ""};
     const int before = scalarElsewhere("SELECT COUNT(*) FROM REPORTS").toInt();
-    EXPECT_FALSE(StoreReportProperties(props));
+    EXPECT_EQ(StoreReportProperties(props), RowWrite::Failed);
     EXPECT_EQ(props.idrep, 0);
     EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM REPORTS").toInt(), before);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
@@ -52,7 +52,7 @@ TEST_F(ReportAdmin, EmptyNameSavesNothing) {
 TEST_F(ReportAdmin, ListIsSortedIgnoringCaseAndDeleteRemovesTheRow) {
     for (const char *name : {"яя\\b", "ЯЯ\\a", "яя\\C"}) {
         ReportProperties props{0, name, "", ""};
-        ASSERT_TRUE(StoreReportProperties(props));
+        ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
     }
     QStringList names;
     for (const ReportListRow &row : ReadReportAdminList())

@@ -222,7 +222,7 @@ TEST_F(Scripts, FilesOutsideTheScriptFolderAreNeverRead) {
 
 TEST_F(Scripts, BackupReportMovesTheReportUnderBackupAndTheTime) {
     ReportProperties props{0, "A\\B", "", ""};
-    ASSERT_TRUE(StoreReportProperties(props));
+    ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
     const QStringList log = run("z\r\n#BACKUPREPORT OLDNAME=\"A\\B\"\r\n");
     const QString name =
         scalarElsewhere("SELECT NAME FROM REPORTS WHERE IDREP=?", {props.idrep}).toString();
@@ -239,7 +239,7 @@ TEST_F(Scripts, BackupReportMovesTheReportUnderBackupAndTheTime) {
 
 TEST_F(Scripts, RenameReportNeedsBothNamesAndAnExistingReport) {
     ReportProperties props{0, "Старое имя", "", ""};
-    ASSERT_TRUE(StoreReportProperties(props));
+    ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
     const QStringList log = run("r\r\n#RENAMEREPORT OLDNAME=\"Старое имя\"\r\n"
                                 "#RENAMEREPORT OLDNAME=\"Нет такого\" NEWNAME=\"x\"\r\n"
                                 "#renamereport oldname=\"Старое имя\" newname=\"Новое имя\"\r\n",

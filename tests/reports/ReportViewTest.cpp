@@ -5,6 +5,7 @@
 #include "tests/support/WidgetTests.h"
 
 #include "db/DataSet.h"
+#include "db/RowGuard.h"
 #include "params/ParamStateFile.h"
 #include "params/ui/ParamControls.h"
 #include "params/ui/ParamProp.h"
@@ -600,6 +601,22 @@ TEST_F(ReportView, VariablesWindowEditsTheTableAndReloadsTheVariablesOnClose) {
     EXPECT_EQ(scalarElsewhere("SELECT COUNT(*) FROM REPORTVARS").toInt(), 1);
     EXPECT_TRUE(dialogs->messageTexts().isEmpty());
     executeElsewhere("DELETE FROM REPORTVARS");
+}
+
+// A variable deleted on another workstation while this window shows it: deleting it here says so
+// (not that other rows refer to it) and the row leaves the grid.
+TEST_F(ReportView, VariablesWindowSaysAVariableDeletedElsewhereIsGone) {
+    executeElsewhere("DELETE FROM REPORTVARS");
+    executeElsewhere("INSERT INTO REPORTVARS (VARNAME, VARVALUE) VALUES ('SHOP', '1')");
+    {
+        TwndReportVarsForm form;
+        ASSERT_EQ(form.dsReportVars().rowCount(), 1);
+        executeElsewhere("DELETE FROM REPORTVARS");
+        form.acDelete->trigger();
+        EXPECT_EQ(dialogs->messageTexts(), QStringList{RowConflictText(RowWrite::Gone)});
+        EXPECT_EQ(form.dsReportVars().rowCount(), 0);
+        form.reject();
+    }
 }
 
 // A value cell takes no more than its column holds; a row the database refuses all the same keeps

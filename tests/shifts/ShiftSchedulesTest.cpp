@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShiftsPlant, SchedulesAndShiftsAreWritten) {
     const int idsl = AddSchedule(db, "Цех 'Б'");
-    RenameSchedule(db, idsl, "Цех \"В\"");
+    RenameSchedule(db, idsl, "Цех 'Б'", "Цех \"В\"");
     EXPECT_EQ(LoadSchedules(db).value(0).name, "Цех \"В\"");
 
     const int id = SaveShift(db, idsl, {{0, 7, 800, 1959}, GeneratedShiftName(7)});

@@ -47,15 +47,22 @@ int TListWindow::currentId() const {
     return item ? item->data(0, Qt::UserRole).toInt() : 0;
 }
 
-void TListWindow::setRow(QTreeWidgetItem *item, int id, const QStringList &texts) {
+QVariant TListWindow::currentVersion() const {
+    QTreeWidgetItem *item = list->currentItem();
+    return item ? item->data(0, Qt::UserRole + 1) : QVariant();
+}
+
+void TListWindow::setRow(QTreeWidgetItem *item, int id, const QStringList &texts,
+                         const QVariant &version) {
     item->setData(0, Qt::UserRole, id);
+    item->setData(0, Qt::UserRole + 1, version);
     for (int i = 0; i < texts.size(); ++i)
         item->setText(i, texts[i]);
 }
 
-QTreeWidgetItem *TListWindow::addRow(int id, const QStringList &texts) {
+QTreeWidgetItem *TListWindow::addRow(int id, const QStringList &texts, const QVariant &version) {
     auto *item = new QTreeWidgetItem(list);
-    setRow(item, id, texts);
+    setRow(item, id, texts, version);
     return item;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QVariant>
 
 class QPushButton;
 class QTreeWidget;
@@ -24,6 +25,8 @@ class TListWindow : public QDialog {
     // The row carrying id; nullptr when none does.
     QTreeWidgetItem *rowOf(int id) const;
     int currentId() const; // 0 without a selected row
+    // The version of the selected row as listed; null without one.
+    QVariant currentVersion() const;
 
   protected:
     virtual void newClick() = 0;
@@ -31,8 +34,8 @@ class TListWindow : public QDialog {
     virtual void deleteClick() = 0;
     // Removes the current row and selects the one now at its position (or the previous one).
     void removeCurrentRow();
-    QTreeWidgetItem *addRow(int id, const QStringList &texts);
-    void setRow(QTreeWidgetItem *item, int id, const QStringList &texts);
+    QTreeWidgetItem *addRow(int id, const QStringList &texts, const QVariant &version);
+    void setRow(QTreeWidgetItem *item, int id, const QStringList &texts, const QVariant &version);
     void focusRow(QTreeWidgetItem *item);
 
     QHBoxLayout *buttons;

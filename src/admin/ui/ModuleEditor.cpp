@@ -209,6 +209,15 @@ void TModuleEditor::btOkClick() {
         ShowInfoMessage(problem);
         return;
     }
-    SaveModule(dm().pFIBDb, record_, &plugin_, hasIdleTable_);
-    accept();
+    switch (SaveModule(dm().pFIBDb, record_, &plugin_, hasIdleTable_)) {
+    case RowWrite::Changed: // what the other user saved, to edit again
+        LoadModule(dm().pFIBDb, record_.id, hasIdleTable_, record_);
+        showRecord();
+        return;
+    case RowWrite::Gone:
+        reject();
+        return;
+    default:
+        accept();
+    }
 }

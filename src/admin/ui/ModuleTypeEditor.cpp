@@ -1,8 +1,8 @@
 #include "admin/ui/ModuleTypeEditor.h"
 
-#include "admin/ModuleList.h"
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
+#include "db/RowGuard.h"
 #include "uikit/DialogButtons.h"
 #include "uikit/ListColumns.h"
 #include "uikit/TextLimits.h"
@@ -29,8 +29,7 @@ QHBoxLayout *withButton(QLineEdit *edit, QPushButton *button) {
 
 } // namespace
 
-TModuleTypeEditor::TModuleTypeEditor(int typeId, QWidget *parent)
-    : QDialog(parent), typeId_(typeId) {
+TModuleTypeEditor::TModuleTypeEditor(int typeId, QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Свойства типа модуля"));
     edName = new QLineEdit(this);
     edPropertyPlugin = new QLineEdit(this);
@@ -55,24 +54,37 @@ TModuleTypeEditor::TModuleTypeEditor(int typeId, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(ButtonsAtRight({btOk, btCancel}));
-    if (typeId_ > 0) {
-        ModuleTypeRow row;
-        LoadModuleType(dm().pFIBDb, typeId_, row);
-        edName->setText(row.name);
-        edPropertyPlugin->setText(row.propertyPlugin);
-        edDataInput->setText(row.dataInput);
-    }
+    load(typeId);
+}
+
+void TModuleTypeEditor::load(int typeId) {
+    read_ = ModuleTypeRow{};
+    read_.id = typeId;
+    if (typeId <= 0)
+        return;
+    LoadModuleType(dm().pFIBDb, typeId, read_);
+    edName->setText(read_.name);
+    edPropertyPlugin->setText(read_.propertyPlugin);
+    edDataInput->setText(read_.dataInput);
 }
 
 void TModuleTypeEditor::btOkClick() {
-    ModuleTypeRow row{typeId_, edName->text(), edPropertyPlugin->text(), edDataInput->text()};
+    ModuleTypeRow row{read_.id, edName->text(), edPropertyPlugin->text(), edDataInput->text(),
+                      read_.version};
     if (row.name.trimmed().isEmpty()) {
         edName->setFocus();
         return;
     }
     try {
         SaveModuleType(dm().pFIBDb, row);
-        typeId_ = row.id;
+        read_ = row;
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        if (e.outcome() == RowWrite::Changed)
+            load(read_.id); // what the other user saved
+        else
+            reject();
+        return;
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка записи типа модуля!"), e);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/ModuleList.h"
 #include "admin/PluginChooser.h"
 
 #include <QDialog>
@@ -15,7 +16,7 @@ class TModuleTypeEditor : public QDialog {
   public:
     // typeId 0: a new type.
     explicit TModuleTypeEditor(int typeId, QWidget *parent = nullptr);
-    int typeId() const { return typeId_; }
+    int typeId() const { return read_.id; }
 
     void btOkClick();
     void btChoosePluginClick();
@@ -30,7 +31,10 @@ class TModuleTypeEditor : public QDialog {
     QPushButton *btCancel;
 
   private:
-    int typeId_;
+    // The type as the database holds it, into the fields.
+    void load(int typeId);
+
+    ModuleTypeRow read_;
     int inputClicks_ = 0;
 };
 

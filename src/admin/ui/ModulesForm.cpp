@@ -38,7 +38,7 @@ QStringList TModulesForm::texts(const ModuleListRow &r) {
 void TModulesForm::load() {
     list->clear();
     for (const ModuleListRow &row : LoadModuleList(dm().pFIBDb))
-        addRow(row.id, texts(row));
+        addRow(row.id, texts(row), row.version);
     if (list->topLevelItemCount() > 0)
         list->setCurrentItem(list->topLevelItem(0));
 }
@@ -49,7 +49,7 @@ void TModulesForm::newClick() {
         return;
     ModuleListRow row;
     if (LoadModuleListRow(dm().pFIBDb, editor.moduleId(), row))
-        focusRow(addRow(row.id, texts(row)));
+        focusRow(addRow(row.id, texts(row), row.version));
 }
 
 void TModulesForm::editClick() {
@@ -57,18 +57,22 @@ void TModulesForm::editClick() {
     if (!item)
         return;
     TModuleEditor editor(currentId(), this);
-    if (editor.exec() != QDialog::Accepted)
-        return;
+    editor.exec();
+    // Also after a save refused: the row as another user left it.
     ModuleListRow row;
     if (LoadModuleListRow(dm().pFIBDb, editor.moduleId(), row))
-        setRow(item, row.id, texts(row));
+        setRow(item, row.id, texts(row), row.version);
+    else if (editor.result() == QDialog::Rejected)
+        removeCurrentRow();
 }
 
 void TModulesForm::deleteClick() {
     if (!list->currentItem() || !ConfirmOkCancel(QStringLiteral("Удалить модуль?")))
         return;
-    if (DeleteModule(dm().pFIBDb, currentId()))
+    if (DeleteModule(dm().pFIBDb, currentId(), currentVersion()))
         removeCurrentRow();
+    else
+        load(); // also a module another user changed meanwhile, as stored
 }
 
 TModuleTypesForm::TModuleTypesForm(QWidget *parent)
@@ -82,14 +86,14 @@ TModuleTypesForm::TModuleTypesForm(QWidget *parent)
 void TModuleTypesForm::load(int selectId) {
     list->clear();
     for (const ModuleTypeRow &t : LoadModuleTypeRows(dm().pFIBDb))
-        addRow(t.id, {QString::number(t.id), t.name, t.propertyPlugin, t.dataInput});
+        addRow(t.id, {QString::number(t.id), t.name, t.propertyPlugin, t.dataInput}, t.version);
     focusRow(selectId ? rowOf(selectId) : list->topLevelItem(0));
 }
 
 void TModuleTypesForm::edit(int id) {
     TModuleTypeEditor editor(id, this);
-    if (editor.exec() == QDialog::Accepted)
-        load(editor.typeId());
+    editor.exec();
+    load(editor.typeId()); // also after a save refused: the list as another user left it
 }
 
 void TModuleTypesForm::newClick() { edit(0); }
@@ -102,6 +106,8 @@ void TModuleTypesForm::editClick() {
 void TModuleTypesForm::deleteClick() {
     if (!list->currentItem() || !ConfirmOkCancel(QStringLiteral("Удалить тип модуля?")))
         return;
-    if (DeleteModuleType(dm().pFIBDb, currentId()))
+    if (DeleteModuleType(dm().pFIBDb, currentId(), currentVersion()))
         removeCurrentRow();
+    else
+        load(currentId()); // also a type another user changed meanwhile, as stored
 }

@@ -40,6 +40,7 @@ QTreeWidget *newTree(QWidget *parent) {
 }
 
 constexpr int IdRole = Qt::UserRole;
+constexpr int VersionRole = Qt::UserRole + 1;
 constexpr int NodeRole = Qt::UserRole + 1;
 
 } // namespace
@@ -94,6 +95,7 @@ void TUsersForm::load() {
     for (const UserListItem &u : LoadUsers(dm().pFIBDb)) {
         auto *item = new QTreeWidgetItem(tvUsers, {u.name});
         item->setData(0, IdRole, u.id);
+        item->setData(0, VersionRole, u.version);
         if (u.id == rememberedId_)
             remembered = item;
     }
@@ -120,10 +122,9 @@ void TUsersForm::showAccess() {
 
 void TUsersForm::edit(int id) {
     TUserEditor editor(id, this);
-    if (editor.exec() != QDialog::Accepted)
-        return;
-    rememberedId_ = editor.userId();
-    load();
+    if (editor.exec() == QDialog::Accepted)
+        rememberedId_ = editor.userId();
+    load(); // also after a save refused over a user deleted meanwhile
 }
 
 void TUsersForm::btAddClick() { edit(0); }
@@ -140,8 +141,11 @@ void TUsersForm::btDeleteClick() {
     const int index = tvUsers->indexOfTopLevelItem(item);
     QTreeWidgetItem *next = tvUsers->topLevelItem(index + 1);
     const int nextId = next ? next->data(0, IdRole).toInt() : 0;
-    if (!DeleteUser(dm().pFIBDb, currentUserId()))
+    if (!DeleteUser(dm().pFIBDb, currentUserId(), item->data(0, VersionRole))) {
+        rememberedId_ = currentUserId();
+        load(); // a user another user changed meanwhile, as stored
         return;
+    }
     rememberedId_ = nextId;
     load();
 }
@@ -206,13 +210,20 @@ TUserEditor::TUserEditor(int userId, QWidget *parent) : QDialog(parent) {
     layout->addLayout(ButtonsAtRight({btSave, btCancel}));
     resize(620, 560);
 
+    load(userId);
+    edName->setFocus();
+}
+
+void TUserEditor::load(int userId) {
+    edit_ = UserEdit{};
+    for (QTreeWidget *list : {lvRights, lvModules, tvReports, tvTrends})
+        list->clear();
     LoadUserChoices(dm().pFIBDb, edit_);
     if (userId > 0)
         LoadUser(dm().pFIBDb, userId, edit_);
     edName->setText(edit_.name);
     edInfo->setText(edit_.info);
     fillLists();
-    edName->setFocus();
 }
 
 void TUserEditor::fillLists() {
@@ -303,6 +314,14 @@ void TUserEditor::btSaveClick() {
         edit_.modules[i].checked = item->checkState(0) == Qt::Checked;
         edit_.modules[i].input = edit_.modules[i].checked && item->text(2) == QLatin1String("+");
     }
-    SaveUser(dm().pFIBDb, edit_);
-    accept();
+    switch (SaveUser(dm().pFIBDb, edit_)) {
+    case RowWrite::Changed: // what the other user saved, to edit again
+        load(edit_.id);
+        return;
+    case RowWrite::Gone:
+        reject();
+        return;
+    default:
+        accept();
+    }
 }

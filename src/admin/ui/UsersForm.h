@@ -71,6 +71,8 @@ class TUserEditor : public QDialog {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // The editor's lists and fields as the database holds them.
+    void load(int userId);
     void fillLists();
     void showTree(int tree);
     void moduleDoubleClicked(QTreeWidgetItem *item);

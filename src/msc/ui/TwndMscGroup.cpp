@@ -44,6 +44,9 @@ QSet<int> TwndMscGroup::ticked() const {
 }
 
 void TwndMscGroup::btSetClick() {
-    ApplyMembership(msc_, link_, memberId_, before_, ticked());
-    accept();
+    // A refused change leaves the dialog; the window behind reads the groups again.
+    if (ApplyMembership(msc_, link_, memberId_, before_, ticked()) == RowWrite::Written)
+        accept();
+    else
+        reject();
 }

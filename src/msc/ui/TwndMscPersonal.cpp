@@ -187,8 +187,11 @@ void TwndMscPersonal::btUnbindCardClick() {
     const int id = RowId(item);
     if (id <= 0 || !AskOkCancel(QStringLiteral("Отвязать карту ") + Quoted(CellOf(item, 0)) + u'?'))
         return;
-    if (UnbindCard(main_.dmMsc(), id, QDateTime::currentDateTime()))
+    if (UnbindCard(main_.dmMsc(), id, RowId(lvPersons->currentItem()),
+                   QDateTime::currentDateTime()))
         DeleteSelectedRow(lvCards);
+    else
+        FillPersons(); // the cards as another user left them
 }
 
 void TwndMscPersonal::btBindCardClick() {

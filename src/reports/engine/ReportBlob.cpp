@@ -1,6 +1,7 @@
 #include "reports/engine/ReportBlob.h"
 
 #include "db/Fb.h"
+#include "db/RowGuard.h"
 #include "reports/engine/ReportFile.h"
 #include "reports/engine/ReportXml.h"
 
@@ -19,15 +20,22 @@ ReportDefinition LoadDefinitionBlob(fb::Transaction &trn, int idrep) {
     return LoadDefinition(bytes);
 }
 
-void StoreDefinitionBlob(fb::Transaction &trn, int idrep, const ReportDefinition &definition,
-                         const QDateTime &stamp) {
-    fb::Statement q(trn, "UPDATE REPORTS SET FRFILE = ?, DTUPDATE = ? WHERE IDREP = ?");
-    q.setParam(0, SaveDefinition(definition));
-    q.setParam(1, stamp);
-    q.setParam(2, idrep);
-    q.execute();
-    if (q.rowsAffected() != 1)
-        throw Error(QStringLiteral("Report %1 does not exist").arg(idrep));
+QVariant ReadDefinitionBytes(fb::Transaction &trn, int idrep) {
+    fb::Statement q(trn);
+    return q.scalar(QStringLiteral("SELECT FRFILE FROM REPORTS WHERE IDREP = ?"), {idrep});
+}
+
+QByteArray StoreDefinitionBlob(fb::Transaction &trn, int idrep, const ReportDefinition &definition,
+                               const QDateTime &stamp, const QVariant &read) {
+    const QByteArray bytes = SaveDefinition(definition);
+    fb::Statement q(trn);
+    const RowWrite outcome = UpdateRowIfUnchanged(
+        q, QStringLiteral("REPORTS"), {{QStringLiteral("IDREP"), idrep}},
+        {{QStringLiteral("FRFILE"), read}},
+        {{QStringLiteral("FRFILE"), bytes}, {QStringLiteral("DTUPDATE"), stamp}});
+    if (outcome != RowWrite::Written)
+        throw RowConflict(outcome);
+    return bytes;
 }
 
 } // namespace report

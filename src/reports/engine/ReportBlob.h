@@ -3,6 +3,7 @@
 #include "reports/engine/ReportModel.h"
 
 #include <QDateTime>
+#include <QVariant>
 
 namespace fb {
 class Transaction;
@@ -14,8 +15,13 @@ namespace report {
 // Throws ReportFormatError when the row is missing or its FRFILE is empty or not a definition.
 ReportDefinition LoadDefinitionBlob(fb::Transaction &trn, int idrep);
 
-// Writes FRFILE and DTUPDATE of an existing row; throws Error when there is no such row.
-void StoreDefinitionBlob(fb::Transaction &trn, int idrep, const ReportDefinition &definition,
-                         const QDateTime &stamp);
+// FRFILE as stored (null when the row has none or is missing), for a later store to write over.
+QVariant ReadDefinitionBytes(fb::Transaction &trn, int idrep);
+
+// Writes FRFILE and DTUPDATE of an existing row while its FRFILE still holds `read` (as
+// ReadDefinitionBytes gave it) and returns what it wrote; throws RowConflict, nothing written,
+// when another user stored a definition or deleted the row meanwhile.
+QByteArray StoreDefinitionBlob(fb::Transaction &trn, int idrep, const ReportDefinition &definition,
+                               const QDateTime &stamp, const QVariant &read);
 
 } // namespace report

@@ -120,7 +120,7 @@ bool ScriptRunner::setReport(const QString &argument) {
     } else {
         log_(QStringLiteral(" - отчет не найден. Создание нового..."));
     }
-    return finish(ImportReportFile(file->path, props));
+    return finish(ImportReportFile(file->path, props) == RowWrite::Written);
 }
 
 bool ScriptRunner::setTrend(const QString &argument) {
@@ -182,5 +182,5 @@ bool ScriptRunner::renameTo(const QString &oldName, const QString &newName) {
     if (!props)
         return finish(false);
     props->name = newName;
-    return finish(StoreReportProperties(*props));
+    return finish(StoreReportProperties(*props) == RowWrite::Written);
 }

@@ -78,19 +78,31 @@ void TReportPropForm::showProperties() {
 }
 
 ReportProperties TReportPropForm::properties() const {
-    return {props_.idrep, edName->text(), edExtraDb->text(), frParams->paramList()};
+    return {props_.idrep, edName->text(), edExtraDb->text(), frParams->paramList(), props_.version};
+}
+
+bool TReportPropForm::refused(RowWrite outcome, const ReportProperties &props) {
+    if (outcome == RowWrite::Changed) {
+        props_ = props;
+        showProperties();
+    } else if (outcome == RowWrite::Gone) {
+        if (saved_)
+            saved_(0);
+        reject();
+    }
+    return false;
 }
 
 bool TReportPropForm::SaveReportProperties(bool byButton) {
     ReportProperties props = properties();
     const bool isNew = props.idrep == 0;
-    const bool saved = StoreReportProperties(props);
+    const RowWrite outcome = StoreReportProperties(props);
     edName->setText(props.name);
     edExtraDb->setText(props.extraDb);
-    if (!saved) {
+    if (outcome != RowWrite::Written) {
         if (props.name.isEmpty())
             edName->setFocus();
-        return false;
+        return refused(outcome, props);
     }
     props_ = props;
     if (isNew)
@@ -127,6 +139,13 @@ void TReportPropForm::DesignReport() {
         isNew = true;
     }
     report::Report &r = frReport();
+    try {
+        designedFrom_ = isNew ? QVariant() : StoredDefinition(props_.idrep);
+    } catch (const Error &e) {
+        LogError(e.text());
+        Dialogs::error(QStringLiteral("Ошибка загрузки отчета!"), e);
+        return;
+    }
     // A report saved a moment ago has no definition yet: the designer starts empty.
     if (isNew || !LoadReport(props_.idrep))
         r.setDefinition({});
@@ -146,8 +165,12 @@ void TReportPropForm::DesignReport() {
 bool TReportPropForm::saveDesigned(bool saveAs) {
     if (!saveAs) {
         try {
-            StoreReportDefinition(props_.idrep);
+            StoreReportDefinition(props_.idrep, designedFrom_);
             return true;
+        } catch (const RowConflict &e) {
+            // The design stays in the designer, to be saved to a file or designed again.
+            Dialogs::warning(e.text());
+            return false;
         } catch (const Error &e) {
             LogError(e.text());
             Dialogs::error(QStringLiteral("Ошибка записи свойств отчета!"), e);
@@ -181,8 +204,9 @@ bool TReportPropForm::importFrom(const QString &fileName) {
     ReportProperties props = properties();
     props.name = props.name.trimmed();
     props.extraDb = props.extraDb.trimmed();
-    if (!ImportReportFile(fileName, props))
-        return false;
+    const RowWrite outcome = ImportReportFile(fileName, props);
+    if (outcome != RowWrite::Written)
+        return refused(outcome, props);
     props_ = props;
     showProperties();
     if (saved_)

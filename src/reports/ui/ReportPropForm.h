@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/RowGuard.h"
 #include "reports/ReportExchange.h"
 
 #include <QDialog>
@@ -43,10 +44,14 @@ class TReportPropForm : public QDialog {
     void showProperties();
     // A new report reaches its creator's report tree at once, or the creator is told how.
     void letCreatorSee(int idrep);
+    // After a save another user's change or deletion refused: shows the row as it is now, or
+    // closes over a deleted one. Always false.
+    bool refused(RowWrite outcome, const ReportProperties &props);
     void importClicked();
     void exportClicked();
 
     ReportProperties props_;
+    QVariant designedFrom_; // FRFILE as the designer started from it, or as it last saved
     QString iniPath_;
     std::function<void(int)> saved_;
 };

@@ -6,6 +6,7 @@
 #include "db/DataMod.h"
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
+#include "db/RowGuard.h"
 #include "reports/ReportVars.h"
 #include "uikit/DataGridDelegates.h"
 #include "uikit/GridEditors.h"
@@ -90,6 +91,8 @@ TwndReportVarsForm::TwndReportVarsForm(QWidget *parent)
             return;
         try {
             set_->remove();
+        } catch (const RowConflict &e) {
+            Dialogs::warning(e.text());
         } catch (const Error &e) {
             LogError(e.text());
             ShowReferenceError();

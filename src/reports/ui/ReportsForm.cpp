@@ -21,7 +21,8 @@ void TReportsForm::reload(int selectId) {
         [] {
             QList<Row> rows;
             for (const ReportListRow &row : ReadReportAdminList())
-                rows.append({row.props.idrep, row.props.name, row.props.extraDb, row.updated});
+                rows.append({row.props.idrep, row.props.name, row.props.extraDb, row.updated,
+                             row.props.version});
             return rows;
         },
         QStringLiteral("Ошибка запроса списка отчетов!"), selectId);
@@ -43,8 +44,10 @@ void TReportsForm::editReport() {
 }
 
 void TReportsForm::deleteReport() {
-    deleteCurrent(QStringLiteral("Удалить отчет?"), DeleteReport,
-                  QStringLiteral("Ошибка удаления отчета!"));
+    deleteCurrent(
+        QStringLiteral("Удалить отчет?"),
+        [](int idrep, const QVariant &version) { DeleteReport(idrep, version); },
+        QStringLiteral("Ошибка удаления отчета!"), [this] { reload(selectedId()); });
     ReportListChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "db/DataMod.h"
 #include "db/DataSetModel.h"
+#include "db/RowGuard.h"
 #include "session/Session.h"
 #include "shifts/ui/ShiftWindows.h"
 #include "uikit/DataGridDelegates.h"
@@ -20,25 +21,43 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 const QString kBrigadeWriteError = QStringLiteral("Ошибка записи бригады смены!");
 const QString kCommentWriteError = QStringLiteral("Ошибка записи описания простоя!");
 
-// Posts the set's pending edit; a failure is shown as `failure` with its cause, and the edit is
-// dropped.
-void postPending(DataSet &set, const QString &failure) {
-    if (!set.isEditing())
-        return;
+// Runs a step that posts the set's pending edit. When the post fails the edit is dropped: a row
+// another user changed or deleted meanwhile is said so and the rows are read again, near the
+// same place; another failure is shown as `failure` with its cause.
+void postGuarded(DataSet &set, const QString &failure, const std::function<void()> &step) {
     try {
-        set.post();
+        step();
+    } catch (const RowConflict &e) {
+        set.cancel();
+        Dialogs::warning(e.text());
+        const int row = set.currentRow();
+        try {
+            set.reopen();
+            if (set.rowCount() > 0)
+                set.setCurrentRow(std::clamp(row, 0, set.rowCount() - 1));
+        } catch (const Error &again) {
+            Dialogs::error(failure, again);
+        }
     } catch (const Error &e) {
         Dialogs::error(failure, e);
         set.cancel();
     }
 }
 
-QTableView *makeGrid(DataSetModel &model, const QString &failure, QDialog *parent) {
+void postPending(DataSet &set, const QString &failure) {
+    if (set.isEditing())
+        postGuarded(set, failure, [&set] { set.post(); });
+}
+
+QTableView *makeGrid(DataSetModel &model, const QString &failure, QWidget *parent) {
     auto *grid = new QTableView(parent);
     grid->setModel(&model);
     grid->verticalHeader()->hide();
@@ -52,12 +71,8 @@ QTableView *makeGrid(DataSetModel &model, const QString &failure, QDialog *paren
                          DataSet &set = model.dataSet();
                          if (!current.isValid() || current.row() == set.currentRow())
                              return;
-                         try {
-                             set.setCurrentRow(current.row());
-                         } catch (const Error &e) {
-                             Dialogs::error(failure, e);
-                             set.cancel();
-                         }
+                         postGuarded(set, failure,
+                                     [&set, &current] { set.setCurrentRow(current.row()); });
                      });
     return grid;
 }

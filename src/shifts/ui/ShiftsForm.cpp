@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "db/ColumnLengths.h"
 #include "db/DataMod.h"
+#include "db/RowGuard.h"
 #include "shifts/ui/ShiftWindows.h"
 #include "uikit/DialogButtons.h"
 #include "uikit/ListColumns.h"
@@ -89,9 +90,10 @@ int TShiftsForm::selectedSchedule() const {
     return item ? item->data(IdRole).toInt() : 0;
 }
 
-void TShiftsForm::loadSchedules() {
+void TShiftsForm::loadSchedules(int selectIdsl) {
     const QSignalBlocker block(schedules_);
     schedules_->clear();
+    int selected = 0;
     try {
         for (const ScheduleItem &s : LoadSchedules(dm().pFIBDb)) {
             auto *item = new QListWidgetItem(s.name, schedules_);
@@ -100,8 +102,11 @@ void TShiftsForm::loadSchedules() {
     } catch (const Error &) {
         Dialogs::error(QStringLiteral("Ошибка запроса списка групп смен!"));
     }
+    for (int i = 0; i < schedules_->count(); ++i)
+        if (schedules_->item(i)->data(IdRole).toInt() == selectIdsl)
+            selected = i;
     if (schedules_->count() > 0) {
-        schedules_->setCurrentRow(0);
+        schedules_->setCurrentRow(selected);
         schedules_->setFocus();
     }
     loadShifts();
@@ -168,9 +173,13 @@ void TShiftsForm::renameSchedule() {
                                   item->text(), scheduleNameLength());
     if (!answer)
         return;
+    const int idsl = item->data(IdRole).toInt();
     try {
-        RenameSchedule(dm().pFIBDb, item->data(IdRole).toInt(), *answer);
+        RenameSchedule(dm().pFIBDb, idsl, item->text(), *answer);
         item->setText(*answer);
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        loadSchedules(idsl);
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка изменения группы!"), e);
     }
@@ -186,6 +195,9 @@ void TShiftsForm::deleteSchedule() {
         DeleteSchedule(dm().pFIBDb, selectedSchedule());
         delete schedules_->takeItem(row);
         selectScheduleRow(row);
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        loadSchedules();
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка удаления группы!"), e);
     }
@@ -197,6 +209,8 @@ void TShiftsForm::addShift() {
     TShiftPropsForm editor(selectedSchedule(), 0, this);
     if (editor.exec() == QDialog::Accepted)
         loadShifts(editor.savedId());
+    else
+        loadSchedules(selectedSchedule()); // a schedule deleted meanwhile goes from the list
 }
 
 void TShiftsForm::editShift() {
@@ -204,8 +218,8 @@ void TShiftsForm::editShift() {
         return;
     TShiftPropsForm editor(selectedSchedule(), shifts_->currentItem()->data(0, IdRole).toInt(),
                            this);
-    if (editor.exec() == QDialog::Accepted)
-        loadShifts(editor.savedId());
+    editor.exec();
+    loadShifts(editor.savedId()); // also after a save refused: as another user left them
 }
 
 void TShiftsForm::deleteShift() {
@@ -221,6 +235,9 @@ void TShiftsForm::deleteShift() {
         if (shifts_->topLevelItemCount() > 0)
             shifts_->setCurrentItem(
                 shifts_->topLevelItem(std::min(row, shifts_->topLevelItemCount() - 1)));
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        loadShifts();
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка удаления смены!"), e);
     }
@@ -268,6 +285,10 @@ TShiftPropsForm::TShiftPropsForm(int idsl, int idsmena, QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(buttons);
 
+    load();
+}
+
+void TShiftPropsForm::load() {
     if (idsmena_ == 0)
         return;
     try {
@@ -276,6 +297,7 @@ TShiftPropsForm::TShiftPropsForm(int idsl, int idsmena, QWidget *parent)
             name_->setText(shift->name);
             begin_->setTime(timeOf(shift->row.timeBeg));
             end_->setTime(timeOf(shift->row.timeEnd));
+            version_ = shift->version;
         }
     } catch (const Error &) {
         Dialogs::error(QStringLiteral("Ошибка запроса свойств смены!"));
@@ -290,9 +312,18 @@ void TShiftPropsForm::accept() {
         return;
     }
     const ScheduleShift shift{
-        {idsmena_, number_->value(), hhnn(begin_->time()), hhnn(end_->time())}, name_->text()};
+        {idsmena_, number_->value(), hhnn(begin_->time()), hhnn(end_->time())},
+        name_->text(),
+        version_};
     try {
         savedId_ = SaveShift(dm().pFIBDb, idsl_, shift);
+    } catch (const RowConflict &e) {
+        Dialogs::warning(e.text());
+        if (e.outcome() == RowWrite::Changed)
+            load(); // what the other user saved
+        else
+            reject();
+        return;
     } catch (const Error &e) {
         Dialogs::error(QStringLiteral("Ошибка записи свойств смены!"), e);
         return;

@@ -29,7 +29,8 @@ class TShiftsForm : public QDialog {
     void done(int result) override;
 
   private:
-    void loadSchedules();
+    // Selects the schedule selectIdsl when listed, else the first.
+    void loadSchedules(int selectIdsl = 0);
     void loadShifts(int selectId = 0);
     void selectScheduleRow(int row);
     QList<ScheduleItem> listedSchedules() const;
@@ -51,8 +52,12 @@ class TShiftPropsForm : public QDialog {
     void accept() override;
 
   private:
+    // The shift as the database holds it, into the fields.
+    void load();
+
     int idsl_;
     int idsmena_;
+    QVariant version_; // of the shift as read
     int savedId_ = 0;
     class QSpinBox *number_;
     class QLineEdit *name_;

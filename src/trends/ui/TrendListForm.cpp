@@ -17,7 +17,7 @@ void TTrendListForm::reload(qint32 selectId) {
         [] {
             QList<Row> rows;
             for (const TrendListRow &row : ReadTrendList())
-                rows.append({row.id, row.name, row.extraDb, row.updated});
+                rows.append({row.id, row.name, row.extraDb, row.updated, row.version});
             return rows;
         },
         QStringLiteral("Ошибка запроса списка трендов!"), selectId);
@@ -39,8 +39,10 @@ void TTrendListForm::editTrend() {
 }
 
 void TTrendListForm::deleteTrend() {
-    deleteCurrent(QStringLiteral("Удалить тренд?"), DeleteTrendRow,
-                  QStringLiteral("Ошибка удаления тренда!"));
+    deleteCurrent(
+        QStringLiteral("Удалить тренд?"),
+        [](int id, const QVariant &version) { DeleteTrendRow(id, version); },
+        QStringLiteral("Ошибка удаления тренда!"), [this] { reload(selectedId()); });
 }
 
 void TTrendListForm::exportAll() {

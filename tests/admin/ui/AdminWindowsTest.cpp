@@ -1,11 +1,14 @@
 #include "admin/ModuleList.h"
 #include "admin/ModuleStore.h"
+#include "admin/UserStore.h"
 #include "admin/ui/DictionaryForm.h"
 #include "admin/ui/ModuleEditor.h"
 #include "admin/ui/ModuleTypeEditor.h"
 #include "admin/ui/ModulesForm.h"
 #include "admin/ui/UsersForm.h"
 #include "db/DataSet.h"
+#include "db/RowGuard.h"
+#include "db/TransactionParams.h"
 #include "session/Session.h"
 #include "tests/admin/AdminTestSupport.h"
 #include "tests/support/PlantStatements.h"
@@ -197,7 +200,7 @@ TEST_F(AdminWindowsTest, ModulesWindowListsAndDeletesWithConfirmation) {
     r.scheduleId = 1;
     r.descr = "Удаляемый";
     r.name = "TUIDEL";
-    ASSERT_TRUE(SaveModule(db(), r, nullptr, true));
+    ASSERT_EQ(SaveModule(db(), r, nullptr, true), RowWrite::Written);
     TModulesForm form;
     EXPECT_FALSE(form.btTypes->isVisibleTo(&form));
     EXPECT_EQ(form.list->topLevelItemCount(), LoadModuleList(db()).size());
@@ -212,6 +215,59 @@ TEST_F(AdminWindowsTest, ModulesWindowListsAndDeletesWithConfirmation) {
     form.deleteClick();
     EXPECT_EQ(form.rowOf(r.id), nullptr);
     EXPECT_EQ(dialogs->messageTexts(), (QStringList{"Удалить модуль?", "Удалить модуль?"}));
+}
+
+// A module or user another workstation changes while the window lists it: deleting it is
+// refused and said, the row stays and shows what was stored; one deleted there leaves the list.
+TEST_F(AdminWindowsTest, ListsDeleteOnlyWhatTheyShow) {
+    fb::Database other;
+    other.attach({AdminDatabasePath(), "SYSDBA", "", "", ""});
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "changed");
+        dialogs->records.clear();
+        ModuleRecord r;
+        r.typeId = 29;
+        r.scheduleId = 1;
+        r.descr = r.name = deleted ? "TUIGONE" : "TUICHG";
+        ASSERT_EQ(SaveModule(db(), r, nullptr, true), RowWrite::Written);
+        UserEdit user;
+        ASSERT_TRUE(LoadUserChoices(db(), user));
+        user.name = deleted ? "Ушедший" : "Изменённый";
+        ASSERT_EQ(SaveUser(db(), user), RowWrite::Written);
+
+        TModulesForm modules;
+        modules.list->setCurrentItem(modules.rowOf(r.id));
+        TUsersForm users;
+        for (int i = 0; i < users.tvUsers->topLevelItemCount(); ++i)
+            if (users.tvUsers->topLevelItem(i)->data(0, Qt::UserRole).toInt() == user.id)
+                users.tvUsers->setCurrentItem(users.tvUsers->topLevelItem(i));
+        ASSERT_EQ(users.currentUserId(), user.id);
+        const QStringList onB =
+            deleted
+                ? QStringList{QStringLiteral("DELETE FROM MODULES WHERE IDM = %1").arg(r.id),
+                              QStringLiteral("DELETE FROM USERS WHERE IDUSER = %1").arg(user.id)}
+                : QStringList{
+                      QStringLiteral("UPDATE MODULES SET DESCR = 'B' WHERE IDM = %1").arg(r.id),
+                      QStringLiteral("UPDATE USERS SET NAME = 'B' WHERE IDUSER = %1").arg(user.id)};
+        for (const QString &sql : onB)
+            ExecuteStatement(other, sql, {}, trnparams::writeConcurrency());
+
+        modules.deleteClick(); // the confirmations take their first answer
+        users.btDeleteClick();
+        const QString said = RowConflictText(deleted ? RowWrite::Gone : RowWrite::Changed);
+        EXPECT_EQ(dialogs->messageTexts(),
+                  (QStringList{"Удалить модуль?", said, "Удалить пользователя?", said}));
+        EXPECT_EQ(modules.rowOf(r.id) != nullptr, !deleted);
+        if (!deleted) {
+            EXPECT_EQ(modules.rowOf(r.id)->text(2), "B");
+            EXPECT_EQ(users.currentUserId(), user.id);
+            EXPECT_EQ(users.tvUsers->currentItem()->text(0), "B");
+        }
+        EXPECT_EQ(
+            scalar(QString("SELECT COUNT(*) FROM USERS WHERE IDUSER=%1").arg(user.id)).toInt(),
+            deleted ? 0 : 1);
+    }
+    other.detach();
 }
 
 TEST_F(AdminWindowsTest, UsersWindowProtectsTheSupervisor) {
@@ -246,6 +302,65 @@ TEST_F(AdminWindowsTest, UserEditorGrantsAReportFolderAndSavesIt) {
         scalar(QString("SELECT LIST(INPENABLE) FROM USERMDL WHERE IDUSER=%1").arg(editor.userId()))
             .toString(),
         "1");
+}
+
+// An editor open while another workstation saves or deletes its row: the save is refused and
+// said; over a saved row the editor stays open showing it, over a deleted one it closes.
+TEST_F(AdminWindowsTest, EditorsRefuseToSaveOverAnotherUsersChange) {
+    ModuleTypeRow type{0, "Чужой тип", "", ""};
+    SaveModuleType(db(), type);
+    UserEdit user;
+    ASSERT_TRUE(LoadUserChoices(db(), user));
+    user.name = "Чужой";
+    ASSERT_EQ(SaveUser(db(), user), RowWrite::Written);
+    struct Editor {
+        QDialog *dialog;
+        QLineEdit *name;
+        std::function<void()> save;
+    };
+    const struct {
+        const char *what;
+        std::function<Editor()> open;
+        QString otherSave, otherDelete;
+        QString otherName;
+    } cases[] = {
+        {"user",
+         [&] {
+             auto *e = new TUserEditor(user.id);
+             return Editor{e, e->edName, [e] { e->btSaveClick(); }};
+         },
+         QStringLiteral("UPDATE USERS SET NAME = 'Чужой (B)' WHERE IDUSER = %1").arg(user.id),
+         QStringLiteral("DELETE FROM USERS WHERE IDUSER = %1").arg(user.id), "Чужой (B)"},
+        {"module type",
+         [&] {
+             auto *e = new TModuleTypeEditor(type.id);
+             return Editor{e, e->edName, [e] { e->btOkClick(); }};
+         },
+         QStringLiteral("UPDATE MODTYPES SET NAME = 'Тип (B)' WHERE IDMT = %1").arg(type.id),
+         QStringLiteral("DELETE FROM MODTYPES WHERE IDMT = %1").arg(type.id), "Тип (B)"},
+    };
+    fb::Database other;
+    other.attach({AdminDatabasePath(), "SYSDBA", "", "", ""});
+    for (const auto &c : cases) {
+        for (const bool deleted : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(c.what).arg(deleted).toStdString());
+            dialogs->records.clear();
+            const Editor editor = c.open();
+            const std::unique_ptr<QDialog> owner(editor.dialog);
+            editor.dialog->show();
+            ExecuteStatement(other, deleted ? c.otherDelete : c.otherSave, {},
+                             trnparams::writeConcurrency());
+            editor.name->setText("Правка A");
+            editor.save();
+            EXPECT_EQ(dialogs->messageTexts(),
+                      QStringList{RowConflictText(deleted ? RowWrite::Gone : RowWrite::Changed)});
+            EXPECT_EQ(editor.dialog->isVisible(), !deleted);
+            if (!deleted) {
+                EXPECT_EQ(editor.name->text(), c.otherName);
+            }
+        }
+    }
+    other.detach();
 }
 
 TEST_F(AdminWindowsTest, ClickOnTheStateImageTogglesANodeAndClickOnTheTextDoesNot) {

@@ -1,68 +1,9 @@
-#include "tests/db/FbTestDatabase.h"
-#include "tests/msc/db/MscDemoDb.h"
+#include "tests/msc/db/ConcurrentEdits.h"
 
 #include "msc/MscPersons.h"
 #include "msc/MscReaders.h"
 #include "msc/MscSchedules.h"
 #include "msc/MscTasks.h"
-
-#include <QFile>
-
-// Two workstations on one maintenance database: session A (dm, msc) and session B, each with its
-// own attachment, on the embedded engine and on the Firebird server. Each read what they show,
-// then write; the later writer of a row changed or deleted meanwhile is refused and told so.
-class ConcurrentEdits : public MscDemoDb, public testing::WithParamInterface<Backend> {
-  protected:
-    void SetUp() override {
-        MscDemoDb::SetUp();
-        if (GetParam() == Backend::Server)
-            moveToServer();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        dmB = std::make_unique<Tdm>();
-        dmB->connect(params);
-        mscB = std::make_unique<TdmMsc>(*dmB);
-        ASSERT_TRUE(mscB->Connect("", "msc")) << mscB->LastError.toStdString();
-    }
-
-    void TearDown() override {
-        mscB.reset();
-        if (dmB)
-            dmB->disconnect();
-        MscDemoDb::TearDown();
-        if (!serverFile.isEmpty())
-            QFile::remove(serverFile);
-    }
-
-    // Session A on a copy of the demo plant that the test server serves.
-    void moveToServer() {
-        const QString server = qEnvironmentVariable("GRAVOLT_FB_SERVER");
-        const QString dir = qEnvironmentVariable("GRAVOLT_FB_DIR");
-        if (server.isEmpty() || dir.isEmpty())
-            GTEST_SKIP() << "no Firebird server: scripts/firebird-test-server env sets "
-                            "GRAVOLT_FB_SERVER and GRAVOLT_FB_DIR";
-        serverFile = dir + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb";
-        // The server may run as a user of its own.
-        ASSERT_TRUE(QFile::copy(folder->filePath("demo.fdb"), serverFile));
-        ASSERT_TRUE(QFile::setPermissions(serverFile, QFile::ReadOwner | QFile::WriteOwner |
-                                                          QFile::ReadGroup | QFile::WriteGroup |
-                                                          QFile::ReadOther | QFile::WriteOther));
-        msc.reset();
-        dm->disconnect();
-        params.database = server + u':' + serverFile;
-        params.password = qEnvironmentVariable("GRAVOLT_FB_PASSWORD");
-        dm->connect(params);
-        msc = std::make_unique<TdmMsc>(*dm);
-        ASSERT_TRUE(msc->Connect("", "msc")) << msc->LastError.toStdString();
-    }
-
-    std::unique_ptr<Tdm> dmB;
-    std::unique_ptr<TdmMsc> mscB;
-    QString serverFile;
-};
-
-const QString kChanged = RowConflictText(RowWrite::Changed);
-const QString kGone = RowConflictText(RowWrite::Gone);
 
 TEST_P(ConcurrentEdits, TimetableLineAddedByOtherUserStays) {
     const QString read = scalar("SELECT timetbl FROM msc_schedule WHERE id = 1").toString();

@@ -45,13 +45,13 @@ TEST_F(ReferencePages, NewReaderJoinsTheSelectedGroup) {
 TEST_F(ReferencePages, GroupMembershipEdits) {
     const Membership readers = MembershipOf("reader");
     EXPECT_EQ(MemberGroups(*msc, readers, 3), QSet<int>{1});
-    ASSERT_TRUE(ApplyMembership(*msc, readers, 3, {1}, {2}));
+    ASSERT_EQ(ApplyMembership(*msc, readers, 3, {1}, {2}), RowWrite::Written);
     EXPECT_EQ(MemberGroups(*msc, readers, 3), QSet<int>{2});
-    ASSERT_TRUE(ApplyMembership(*msc, readers, 3, {2}, {1, 2}));
+    ASSERT_EQ(ApplyMembership(*msc, readers, 3, {2}, {1, 2}), RowWrite::Written);
     EXPECT_EQ(MemberGroups(*msc, readers, 3), (QSet<int>{1, 2}));
 
     const Membership persons = MembershipOf("person");
-    ASSERT_TRUE(ApplyMembership(*msc, persons, 5, {2}, {}));
+    ASSERT_EQ(ApplyMembership(*msc, persons, 5, {2}, {}), RowWrite::Written);
     EXPECT_TRUE(MemberGroups(*msc, persons, 5).isEmpty());
     EXPECT_EQ(scalar("SELECT count(*) FROM msc_persongroup WHERE person_group_id = 2").toInt(), 1);
 }
@@ -64,7 +64,7 @@ TEST_F(ReferencePages, CardsBindUnbindAndBulkRemoval) {
     EXPECT_FALSE(CardCodeFree(*msc, "17,20001"));
 
     const QDateTime unbound = kDemoNow.addSecs(600);
-    ASSERT_TRUE(UnbindCard(*msc, card, unbound));
+    ASSERT_TRUE(UnbindCard(*msc, card, 4, unbound));
     QList<UnboundCard> cards = ReadUnboundCards(*msc);
     ASSERT_EQ(cards.size(), 3);
     EXPECT_EQ(cards[0].id, card); // newest first, dated by its unbinding

@@ -41,7 +41,7 @@ class ReportWindows : public PlantSessionTest {
 TEST_F(ReportWindows, ListShowsRowsSortedAndDeletingTheLastSelectsTheOneAbove) {
     for (const char *name : {"яяя\\Первый", "ЯЯЯ\\второй"}) {
         ReportProperties props{0, name, "", ""};
-        ASSERT_TRUE(StoreReportProperties(props));
+        ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
     }
     TReportsForm form({});
     QTreeWidget *list = form.lvReports;
@@ -72,6 +72,37 @@ TEST_F(ReportWindows, ListShowsRowsSortedAndDeletingTheLastSelectsTheOneAbove) {
 }
 
 // Name and extra-database fields take no more than the REPORTS columns the database declares.
+// The list shows a report another workstation then changes or deletes: deleting it here says so;
+// a changed report stays and the list shows it as stored, a deleted one leaves the list.
+TEST_F(ReportWindows, DeletingAReportAnotherUserChangedOrDeletedSaysSo) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "changed");
+        dialogs->records.clear();
+        ReportProperties props{0, "яяя\\Чужой", "", ""};
+        ASSERT_EQ(StoreReportProperties(props), RowWrite::Written);
+        TReportsForm form({});
+        form.reload(props.idrep);
+        ASSERT_EQ(form.selectedId(), props.idrep);
+        executeElsewhere(deleted ? "DELETE FROM REPORTS WHERE IDREP=?"
+                                 : "UPDATE REPORTS SET EXTRADB='ARC' WHERE IDREP=?",
+                         {props.idrep});
+        dialogs->messageAnswers.enqueue(Dialogs::ResultOk); // "Удалить отчет?"
+        form.deleteReport();
+        const QString said = RowConflictText(deleted ? RowWrite::Gone : RowWrite::Changed);
+        EXPECT_EQ(dialogs->messageTexts(), QStringList({"Удалить отчет?", said}));
+        EXPECT_EQ(
+            scalarElsewhere("SELECT COUNT(*) FROM REPORTS WHERE IDREP=?", {props.idrep}).toInt(),
+            deleted ? 0 : 1);
+        const QList<QTreeWidgetItem *> shown =
+            form.lvReports->findItems(QString::number(props.idrep), Qt::MatchExactly, 0);
+        ASSERT_EQ(shown.size(), deleted ? 0 : 1);
+        if (!deleted) {
+            EXPECT_EQ(shown[0]->text(2), "ARC");
+            executeElsewhere("DELETE FROM REPORTS WHERE IDREP=?", {props.idrep});
+        }
+    }
+}
+
 TEST_F(ReportWindows, FieldsTakeNoMoreThanTheirColumns) {
     TReportPropForm form(0, {}, {});
     EXPECT_EQ(form.edName->maxLength(), DeclaredLength(data->pFIBDb, "REPORTS", "NAME"));

@@ -1,6 +1,7 @@
 #include "shifts/ui/ShiftWindows.h"
 #include "db/DataMod.h"
 #include "db/DataSet.h"
+#include "db/RowGuard.h"
 #include "session/Session.h"
 #include "shifts/ShiftSchedules.h"
 #include "shifts/ui/BrigadeIdleForms.h"
@@ -123,6 +124,30 @@ TEST_F(ShiftWindowsTest, BrigadeAndIdleWindowsShowTheirRows) {
     TIdleCommentsForm idle;
     EXPECT_EQ(idle.minimumWidth(), 450);
     EXPECT_EQ(idle.grid()->model()->rowCount(), 0);
+}
+
+// Another workstation gives a period a brigade while this window shows it without one: this
+// window's choice is refused when it leaves the row, said, and the rows read again show the other.
+TEST_F(ShiftWindowsTest, BrigadeGivenByAnotherUserStaysAndIsShown) {
+    exec("DELETE FROM BRIGADA WHERE IDBRIG IN (71, 72)");
+    exec("INSERT INTO BRIGADA (IDBRIG, NAME, DESCR, CODE) VALUES (71, 'Бригада A', '', 71)");
+    exec("INSERT INTO BRIGADA (IDBRIG, NAME, DESCR, CODE) VALUES (72, 'Бригада B', '', 72)");
+    for (const char *period : {"202401152, '2024-01-15 20:00', '2024-01-16 07:59'",
+                               "202401161, '2024-01-16 08:00', '2024-01-16 19:59'"})
+        exec(QStringLiteral("INSERT INTO STAT (IDM, PERTYPE, PERIOD, DTBEG, DTEND, WES, WNUM) "
+                            "VALUES (1, 12, %1, 0, 0)")
+                 .arg(QLatin1String(period)));
+    TBrigadeShiftsForm brigades;
+    QAbstractItemModel *model = brigades.grid()->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_TRUE(model->setData(model->index(0, 3), 71));
+    exec("UPDATE STAT SET IDBRIG = 72 WHERE PERIOD = 202401152");
+
+    brigades.grid()->setCurrentIndex(model->index(1, 3));
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{RowConflictText(RowWrite::Changed)});
+    EXPECT_EQ(model->index(0, 3).data().toString(), "Бригада B");
+    EXPECT_EQ(rows("SELECT IDBRIG FROM STAT WHERE PERIOD = 202401152"), QStringList{"72"});
+    brigades.reject();
 }
 
 TEST_F(ShiftWindowsTest, IdleWindowOpensOnlyWithTheIdleTable) {
