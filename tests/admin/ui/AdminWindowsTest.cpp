@@ -352,8 +352,11 @@ TEST_F(AdminWindowsTest, EditorsRefuseToSaveOverAnotherUsersChange) {
                              trnparams::writeConcurrency());
             editor.name->setText("Правка A");
             editor.save();
-            EXPECT_EQ(dialogs->messageTexts(),
-                      QStringList{RowConflictText(deleted ? RowWrite::Gone : RowWrite::Changed)});
+            // A rename is asked for first; what ends the save is the refusal.
+            const QStringList said = dialogs->messageTexts();
+            ASSERT_FALSE(said.isEmpty());
+            EXPECT_EQ(said.last(), RowConflictText(deleted ? RowWrite::Gone : RowWrite::Changed));
+            EXPECT_EQ(said.count(said.last()), 1);
             EXPECT_EQ(editor.dialog->isVisible(), !deleted);
             if (!deleted) {
                 EXPECT_EQ(editor.name->text(), c.otherName);

@@ -140,6 +140,8 @@ TEST_F(ShiftWindowsTest, BrigadeGivenByAnotherUserStaysAndIsShown) {
     TBrigadeShiftsForm brigades;
     QAbstractItemModel *model = brigades.grid()->model();
     ASSERT_EQ(model->rowCount(), 2);
+    // The window opens on the latest period; the user goes to the first to edit it.
+    brigades.grid()->setCurrentIndex(model->index(0, 3));
     ASSERT_TRUE(model->setData(model->index(0, 3), 71));
     exec("UPDATE STAT SET IDBRIG = 72 WHERE PERIOD = 202401152");
 
