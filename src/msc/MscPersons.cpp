@@ -75,8 +75,9 @@ bool UnbindCard(TdmMsc &msc, int cardId, int personId, const QDateTime &now) {
                                   {QStringLiteral("dt_create"), now}}) == RowWrite::Written;
 }
 
-bool BindCard(TdmMsc &msc, int cardId, int personId) {
-    return msc.UpdateIfUnchanged(QStringLiteral("card"), cardId, {},
+bool BindCard(TdmMsc &msc, const UnboundCard &card, int personId) {
+    return msc.UpdateIfUnchanged(QStringLiteral("card"), card.id,
+                                 {{QStringLiteral("person_id"), card.owner}},
                                  {{QStringLiteral("person_id"), personId}},
                                  {QStringLiteral("person"), personId}) == RowWrite::Written;
 }
@@ -103,12 +104,12 @@ bool RemoveUnboundCards(TdmMsc &msc) {
 
 QList<UnboundCard> ReadUnboundCards(TdmMsc &msc) {
     QList<UnboundCard> cards;
-    msc.Read(QStringLiteral("SELECT c.id, c.dt_create, c.code FROM %1 c WHERE ")
+    msc.Read(QStringLiteral("SELECT c.id, c.dt_create, c.code, c.person_id FROM %1 c WHERE ")
                      .arg(msc.Table(QStringLiteral("card"))) +
                  unboundCondition(msc) + QStringLiteral(" ORDER BY c.dt_create DESC"),
              {}, [&cards](fb::Statement &st) {
                  cards << UnboundCard{st.value(0).toInt(), st.value(1).toDateTime(),
-                                      st.value(2).toString().trimmed()};
+                                      st.value(2).toString().trimmed(), st.value(3)};
                  return true;
              });
     return cards;

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 
@@ -32,8 +33,7 @@ int AddCard(TdmMsc &msc, int personId, const QString &code, const QDateTime &now
 // False when another user bound the card elsewhere or deleted it meanwhile (the user told so) or
 // the database refused.
 bool UnbindCard(TdmMsc &msc, int cardId, int personId, const QDateTime &now);
-// False when the card or the person is gone (the user told so) or the database refused.
-bool BindCard(TdmMsc &msc, int cardId, int personId);
+
 // Marks every unbound card deleted, in one transaction; false when the database refused (the
 // error shown, nothing changed).
 bool RemoveUnboundCards(TdmMsc &msc);
@@ -53,11 +53,15 @@ struct UnboundCard {
     int id = 0;
     QDateTime created;
     QString code;
+    QVariant owner; // as listed: none, or a person no longer there
 };
 // Unbound cards not deleted, newest first. A card whose owner is no longer there counts as
 // unbound: deleting a person once left cards pointing nowhere, shown in no list while their
 // codes were still taken.
 QList<UnboundCard> ReadUnboundCards(TdmMsc &msc);
+// Gives a card, as listed unbound, to a person. False when the card or the person is gone, or
+// another user bound the card meanwhile (the user told so), or the database refused.
+bool BindCard(TdmMsc &msc, const UnboundCard &card, int personId);
 
 // The three comma-separated numbers of a card code; a missing or unreadable part is 0.
 std::array<qint64, 3> CardCodeParts(const QString &code);

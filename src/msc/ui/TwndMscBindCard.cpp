@@ -50,7 +50,8 @@ TwndMscBindCard::TwndMscBindCard(TdmMsc &msc, int personId, QWidget *parent, con
     resize(480, 380);
 
     const QString indent = QLatin1String(kCellIndent);
-    for (const UnboundCard &card : ReadUnboundCards(msc_)) {
+    cards_ = ReadUnboundCards(msc_);
+    for (const UnboundCard &card : cards_) {
         auto *item =
             AppendRow(lvCards, QLocale().toString(card.created, QLocale::ShortFormat), card.id);
         item->setText(ColNumber, indent + card.code);
@@ -69,8 +70,10 @@ TwndMscBindCard::TwndMscBindCard(TdmMsc &msc, int personId, QWidget *parent, con
 }
 
 void TwndMscBindCard::btBindClick() {
-    if (const int id = SelectedId(lvCards); id > 0)
-        BindCard(msc_, id, personId_);
+    const int id = SelectedId(lvCards);
+    for (const UnboundCard &card : cards_)
+        if (card.id == id)
+            BindCard(msc_, card, personId_);
     accept();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "msc/MscPersons.h"
+
 #include <QDialog>
+#include <QList>
 
 class QPushButton;
 class QTreeWidget;
@@ -27,4 +30,5 @@ class TwndMscBindCard : public QDialog {
   private:
     TdmMsc &msc_;
     int personId_;
+    QList<UnboundCard> cards_; // as listed, for the check that they are still unbound
 };

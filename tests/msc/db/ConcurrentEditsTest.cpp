@@ -104,7 +104,7 @@ TEST_P(ConcurrentEdits, DeletedPersonGetsNoNameAndNoCards) {
 
     EXPECT_FALSE(RenameRow(*mscB, "person", 5, *read, "Новое имя"));
     EXPECT_EQ(AddCard(*mscB, 5, "17,30001", kDemoNow), 0);
-    EXPECT_FALSE(BindCard(*mscB, 5, 5));
+    EXPECT_FALSE(BindCard(*mscB, {5, {}, {}, {}}, 5));
     EXPECT_FALSE(CurrentName(*mscB, "person", 5));
     EXPECT_EQ(dialogs->messageTexts(), QStringList(4, kGone));
     EXPECT_EQ(scalar("SELECT count(*) FROM msc_card WHERE code = '17,30001'").toInt(), 0);

@@ -487,8 +487,25 @@ TEST_P(ConcurrentEdits, CardReboundByAnotherUserStaysBound) {
     const int card = AddCard(*msc, 4, "17,20002", kDemoNow);
     ASSERT_GT(card, 0);
     ASSERT_TRUE(UnbindCard(*mscB, card, 4, kDemoNow));
-    ASSERT_TRUE(BindCard(*mscB, card, 3));
+    ASSERT_TRUE(BindCard(*mscB, {card, {}, {}, {}}, 3));
     EXPECT_FALSE(UnbindCard(*msc, card, 4, kDemoNow.addSecs(60)));
+    EXPECT_EQ(dialogs->messageTexts(), QStringList{kChanged});
+    EXPECT_EQ(scalar("SELECT person_id FROM msc_card WHERE id = ?", {card}).toInt(), 3);
+}
+
+// A card both workstations list as unbound: B binds it first, A's binding leaves it with B's
+// person.
+TEST_P(ConcurrentEdits, CardBoundByAnotherUserIsNotTakenOver) {
+    const int card = AddCard(*msc, 4, "17,20003", kDemoNow);
+    ASSERT_TRUE(UnbindCard(*msc, card, 4, kDemoNow));
+    UnboundCard listedOnA;
+    for (const UnboundCard &c : ReadUnboundCards(*msc))
+        if (c.id == card)
+            listedOnA = c;
+    ASSERT_EQ(listedOnA.id, card);
+    UnboundCard listedOnB = listedOnA;
+    ASSERT_TRUE(BindCard(*mscB, listedOnB, 3));
+    EXPECT_FALSE(BindCard(*msc, listedOnA, 4));
     EXPECT_EQ(dialogs->messageTexts(), QStringList{kChanged});
     EXPECT_EQ(scalar("SELECT person_id FROM msc_card WHERE id = ?", {card}).toInt(), 3);
 }

@@ -71,7 +71,10 @@ TEST_F(ReferencePages, CardsBindUnbindAndBulkRemoval) {
     EXPECT_EQ(cards[0].created, unbound);
     EXPECT_EQ(cards[1].code, "15,10002");
 
-    ASSERT_TRUE(BindCard(*msc, 5, 6));
+    const auto listed =
+        std::find_if(cards.begin(), cards.end(), [](const UnboundCard &c) { return c.id == 5; });
+    ASSERT_NE(listed, cards.end());
+    ASSERT_TRUE(BindCard(*msc, *listed, 6));
     EXPECT_EQ(ReadUnboundCards(*msc).size(), 2);
     const MscListRows owned = ReadListRows(*msc, CardListSql(*msc, 6), {}, {}, 100);
     EXPECT_EQ(owned.rows.size(), 2);
@@ -103,7 +106,7 @@ TEST_F(ReferencePages, DeletingAPersonUnbindsItsCards) {
     EXPECT_EQ(cards[0].created, now);
 
     // Back in use: bound to another person, shown in that person's card list.
-    ASSERT_TRUE(BindCard(*msc, 1, 4));
+    ASSERT_TRUE(BindCard(*msc, cards[0], 4));
     const MscListRows owned = ReadListRows(*msc, CardListSql(*msc, 4), {}, {}, 100);
     ASSERT_EQ(owned.rows.size(), 2);
     EXPECT_EQ(owned.rows[0].caption.trimmed(), "12,34567");
