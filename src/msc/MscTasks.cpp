@@ -1,5 +1,7 @@
 #include "msc/MscTasks.h"
 
+#include "base/Dialogs.h"
+#include "db/RowGuard.h"
 #include "msc/DataModMsc.h"
 #include "msc/MscTexts.h"
 
@@ -157,7 +159,17 @@ bool CancelOpenTask(TdmMsc &msc, int id) {
         msc.Execute(QStringLiteral("UPDATE %1 SET status = 4 WHERE id = ? AND status = 0")
                         .arg(msc.Table(QStringLiteral("task"))),
                     {id}, kMscChangeFailure);
-    return rows.value_or(0) > 0;
+    if (!rows)
+        return false;
+    if (*rows == 0) {
+        // Closed by the archiving side, cancelled or deleted by another user since it was listed.
+        const bool stillThere = msc.SelectValue(QStringLiteral("task"), QStringLiteral("id"),
+                                                QStringLiteral("id = ?"), {id})
+                                    .has_value();
+        Dialogs::warning(RowConflictText(stillThere ? RowWrite::Changed : RowWrite::Gone));
+        return false;
+    }
+    return true;
 }
 
 int TaskNumber(const QString &text) {

@@ -102,11 +102,17 @@ TEST_F(TasksPages, ReportQueryAddsTheSchedulesPersons) {
 }
 
 TEST_F(TasksPages, OnlyOpenTasksAreCancelledOrEdited) {
+    // A task closed or cancelled since it was listed stays as it is; the user is told.
     EXPECT_FALSE(CancelOpenTask(*msc, 3)); // completed late
     EXPECT_EQ(status(3), TaskDoneLate);
     EXPECT_TRUE(CancelOpenTask(*msc, 14));
     EXPECT_EQ(status(14), TaskCancelled);
     EXPECT_FALSE(CancelOpenTask(*msc, 14));
+    EXPECT_FALSE(CancelOpenTask(*msc, 99999)); // deleted
+    EXPECT_EQ(dialogs->messageTexts(),
+              (QStringList{RowConflictText(RowWrite::Changed), RowConflictText(RowWrite::Changed),
+                           RowConflictText(RowWrite::Gone)}));
+    dialogs->records.clear();
 
     const TaskValues v{5, "Замена ремня", QDateTime(march(5), QTime(8, 0)),
                        QDateTime(march(5), QTime(8, 30)), QDateTime(march(5), QTime(9, 0))};
