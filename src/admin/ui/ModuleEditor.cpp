@@ -5,6 +5,7 @@
 #include "db/DataMod.h"
 #include "session/Session.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/GuardedSave.h"
 #include "uikit/InfoDlg.h"
 #include "uikit/TextLimits.h"
 
@@ -209,15 +210,8 @@ void TModuleEditor::btOkClick() {
         ShowInfoMessage(problem);
         return;
     }
-    switch (SaveModule(dm().pFIBDb, record_, &plugin_, hasIdleTable_)) {
-    case RowWrite::Changed: // what the other user saved, to edit again
+    FinishGuardedSave(this, SaveModule(dm().pFIBDb, record_, &plugin_, hasIdleTable_), [this] {
         LoadModule(dm().pFIBDb, record_.id, hasIdleTable_, record_);
         showRecord();
-        return;
-    case RowWrite::Gone:
-        reject();
-        return;
-    default:
-        accept();
-    }
+    });
 }

@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "db/DataMod.h"
 #include "uikit/DialogButtons.h"
+#include "uikit/GuardedSave.h"
 #include "uikit/ListColumns.h"
 #include "uikit/StateImages.h"
 #include "uikit/TextLimits.h"
@@ -314,14 +315,5 @@ void TUserEditor::btSaveClick() {
         edit_.modules[i].checked = item->checkState(0) == Qt::Checked;
         edit_.modules[i].input = edit_.modules[i].checked && item->text(2) == QLatin1String("+");
     }
-    switch (SaveUser(dm().pFIBDb, edit_)) {
-    case RowWrite::Changed: // what the other user saved, to edit again
-        load(edit_.id);
-        return;
-    case RowWrite::Gone:
-        reject();
-        return;
-    default:
-        accept();
-    }
+    FinishGuardedSave(this, SaveUser(dm().pFIBDb, edit_), [this] { load(edit_.id); });
 }
