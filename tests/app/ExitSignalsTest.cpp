@@ -9,12 +9,13 @@
 #include "base/IniFile.h"
 #include "base/SecretBox.h"
 #include "db/Fb.h"
+#include "tests/support/ServedCopy.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QUuid>
 
 #include <csignal>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -66,29 +67,12 @@ class StopSignals : public PlantShellTest {
         return root;
     }
 
-    // A copy of the plant on the suite's Firebird server, named in the settings; empty where no
-    // server runs.
-    static fb::ConnectParams servedCopy() {
-        const QString server = qEnvironmentVariable("GRAVOLT_FB_SERVER");
-        const QString dir = qEnvironmentVariable("GRAVOLT_FB_DIR");
-        if (server.isEmpty() || dir.isEmpty())
-            return {};
-        const QString file =
-            dir + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb";
-        // The server may run as a user of its own.
-        if (!QFile::copy(databasePath(), file) ||
-            !QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                             QFile::WriteGroup | QFile::ReadOther |
-                                             QFile::WriteOther))
-            return {};
-        fb::ConnectParams p;
-        p.database = server + u':' + file;
-        p.password = qEnvironmentVariable("GRAVOLT_FB_PASSWORD");
+    // The settings name the plant the program logs in to.
+    static void nameInSettings(const fb::ConnectParams &p) {
         IniFile ini(IniFilePath());
         ini.writeString(QStringLiteral("Main"), QStringLiteral("DBName"), p.database);
         ini.writeString(QStringLiteral("Main"), QStringLiteral("DBPass"),
                         ProtectSecret(p.password));
-        return p;
     }
 
     // Starts the program, which logs in at once, and returns the line it printed then.
@@ -127,13 +111,16 @@ TEST_P(ExitSignalsTest, EndsLikeExitWithCodeZero) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     fb::ConnectParams plant;
     plant.database = databasePath();
+    std::optional<ServedCopy> served;
     if (engine == Engine::Classic) {
         ASSERT_TRUE(classicRoot().ok()) << "scripts/firebird-root failed";
         classicRoot().applyTo(env);
     } else if (engine == Engine::Server) {
-        plant = servedCopy();
+        served.emplace(databasePath());
+        plant = served->params;
         if (plant.database.isEmpty())
-            GTEST_SKIP() << "no Firebird server (scripts/firebird-test-server env names it)";
+            GTEST_SKIP() << ServedCopy::NoServer;
+        nameInSettings(plant);
     }
     if (moment == Moment::Attaching)
         env.insert(QStringLiteral("GRAVOLT_SIGNAL_WHILE_ATTACHING"), QString::number(signal));

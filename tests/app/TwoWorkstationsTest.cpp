@@ -13,12 +13,11 @@
 #include "reports/ui/ReportsForm.h"
 #include "session/Session.h"
 #include "tests/support/PlantStatements.h"
+#include "tests/support/ServedCopy.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUuid>
 
 namespace {
 
@@ -33,20 +32,12 @@ class TwoWorkstations : public PlantShellTest {
   protected:
     void SetUp() override {
         PlantShellTest::SetUp();
-        const QString server = qEnvironmentVariable("GRAVOLT_FB_SERVER");
-        const QString dir = qEnvironmentVariable("GRAVOLT_FB_DIR");
-        if (server.isEmpty() || dir.isEmpty())
-            GTEST_SKIP() << "no Firebird server: scripts/firebird-test-server env sets "
-                            "GRAVOLT_FB_SERVER and GRAVOLT_FB_DIR";
-        serverFile = dir + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb";
-        // The server may run as a user of its own.
-        ASSERT_TRUE(QFile::copy(databasePath(), serverFile));
-        ASSERT_TRUE(QFile::setPermissions(serverFile, QFile::ReadOwner | QFile::WriteOwner |
-                                                          QFile::ReadGroup | QFile::WriteGroup |
-                                                          QFile::ReadOther | QFile::WriteOther));
+        served = std::make_unique<ServedCopy>(databasePath());
+        if (served->params.database.isEmpty())
+            GTEST_SKIP() << ServedCopy::NoServer;
         ConnectionSettings c;
-        c.DBName = server + u':' + serverFile;
-        c.DBPass = qEnvironmentVariable("GRAVOLT_FB_PASSWORD");
+        c.DBName = served->params.database;
+        c.DBPass = served->params.password;
         c.FastConnectEnable = true;
         c.FastConnectIdUser = 1; // the supervisor, without a password
         IniFile ini(IniFilePath());
@@ -71,8 +62,7 @@ class TwoWorkstations : public PlantShellTest {
         at(a);
         dmB.reset();
         PlantShellTest::TearDown();
-        if (!serverFile.isEmpty())
-            QFile::remove(serverFile);
+        served.reset();
     }
 
     void logIn(Workstation &w) {
@@ -121,7 +111,7 @@ class TwoWorkstations : public PlantShellTest {
         return value;
     }
 
-    QString serverFile;
+    std::unique_ptr<ServedCopy> served;
     fb::ConnectParams database;
     std::unique_ptr<Tdm> dmB;
     Workstation a, b;

@@ -3,6 +3,7 @@
 #include "db/RowGuard.h"
 #include "tests/db/FbTestDatabase.h"
 #include "tests/msc/db/MscDemoDb.h"
+#include "tests/support/ServedCopy.h"
 
 #include <QFile>
 
@@ -29,27 +30,18 @@ class ConcurrentEdits : public MscDemoDb, public testing::WithParamInterface<Bac
         if (dmB)
             dmB->disconnect();
         MscDemoDb::TearDown();
-        if (!serverFile.isEmpty())
-            QFile::remove(serverFile);
+        served.reset();
     }
 
     // Session A on a copy of the demo plant that the test server serves.
     void moveToServer() {
-        const QString server = qEnvironmentVariable("GRAVOLT_FB_SERVER");
-        const QString dir = qEnvironmentVariable("GRAVOLT_FB_DIR");
-        if (server.isEmpty() || dir.isEmpty())
-            GTEST_SKIP() << "no Firebird server: scripts/firebird-test-server env sets "
-                            "GRAVOLT_FB_SERVER and GRAVOLT_FB_DIR";
-        serverFile = dir + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".fdb";
-        // The server may run as a user of its own.
-        ASSERT_TRUE(QFile::copy(folder->filePath("demo.fdb"), serverFile));
-        ASSERT_TRUE(QFile::setPermissions(serverFile, QFile::ReadOwner | QFile::WriteOwner |
-                                                          QFile::ReadGroup | QFile::WriteGroup |
-                                                          QFile::ReadOther | QFile::WriteOther));
+        served = std::make_unique<ServedCopy>(folder->filePath("demo.fdb"));
+        if (served->params.database.isEmpty())
+            GTEST_SKIP() << ServedCopy::NoServer;
         msc.reset();
         dm->disconnect();
-        params.database = server + u':' + serverFile;
-        params.password = qEnvironmentVariable("GRAVOLT_FB_PASSWORD");
+        params.database = served->params.database;
+        params.password = served->params.password;
         dm->connect(params);
         msc = std::make_unique<TdmMsc>(*dm);
         ASSERT_TRUE(msc->Connect("", "msc")) << msc->LastError.toStdString();
@@ -60,7 +52,7 @@ class ConcurrentEdits : public MscDemoDb, public testing::WithParamInterface<Bac
 
     std::unique_ptr<Tdm> dmB;
     std::unique_ptr<TdmMsc> mscB;
-    QString serverFile;
+    std::unique_ptr<ServedCopy> served;
 };
 
 inline const QString kChanged = RowConflictText(RowWrite::Changed);
