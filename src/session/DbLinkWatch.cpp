@@ -34,8 +34,10 @@ DbLinkWatch::~DbLinkWatch() {
     fb::SetConnectionLossHandler(nullptr);
     theWatch = nullptr;
     stop();
-    if (probe_)
+    if (probe_) {
         probe_->wait();
+        delete probe_;
+    }
 }
 
 QList<int> DbLinkWatch::retryPauses() { return {1, 2, 4, 8, 15, 30}; }
