@@ -1,7 +1,7 @@
-#include "trends/ExpandSql.h"
+#include "sqltext/ExpandSql.h"
 
+#include "base/BlankTrim.h"
 #include "base/expr/Expression.h"
-#include "trends/TrendText.h"
 
 namespace {
 

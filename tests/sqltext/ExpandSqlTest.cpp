@@ -1,4 +1,4 @@
-#include "trends/ExpandSql.h"
+#include "sqltext/ExpandSql.h"
 
 #include "tests/support/QtPrinters.h"
 
