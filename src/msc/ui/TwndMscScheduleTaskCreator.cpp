@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "base/OkCancelQuestion.h"
 #include "msc/MscSettings.h"
 #include "msc/MscTexts.h"
 #include "msc/ui/MscFilterField.h"
@@ -29,11 +30,6 @@ namespace {
 
 QPushButton *button(const char *caption, QWidget *parent) {
     return new QPushButton(QString::fromUtf8(caption), parent);
-}
-
-bool askOkCancel(const QString &text, Dialogs::Kind kind) {
-    return Dialogs::instance().message(text, kind, Dialogs::Ok | Dialogs::Cancel) ==
-           Dialogs::ResultOk;
 }
 
 } // namespace
@@ -292,7 +288,7 @@ void TwndMscScheduleTaskCreator::btDelPersonClick() {
     QTreeWidgetItem *item = lvPersons->currentItem();
     if (creating_ || row < 0 || !item)
         return;
-    if (!askOkCancel(QStringLiteral("Удалить сотрудника \"") + CellOf(item, 0) +
+    if (!AskOkCancel(QStringLiteral("Удалить сотрудника \"") + CellOf(item, 0) +
                          QStringLiteral("\"?"),
                      Dialogs::Kind::Confirmation))
         return;
@@ -328,8 +324,8 @@ void TwndMscScheduleTaskCreator::btCreateClick() {
                                  [](const TaskCandidate &c) { return c.checked; });
     const bool asked =
         n <= 500
-            ? askOkCancel(QStringLiteral("Создать %1 задач?").arg(n), Dialogs::Kind::Confirmation)
-            : askOkCancel(QStringLiteral("Выбрано %1 задач! Создание займет продолжительное "
+            ? AskOkCancel(QStringLiteral("Создать %1 задач?").arg(n), Dialogs::Kind::Confirmation)
+            : AskOkCancel(QStringLiteral("Выбрано %1 задач! Создание займет продолжительное "
                                          "время. Продолжить?")
                               .arg(n),
                           Dialogs::Kind::Warning);
@@ -361,7 +357,7 @@ void TwndMscScheduleTaskCreator::btCreateClick() {
 }
 
 void TwndMscScheduleTaskCreator::btStopClick() {
-    if (askOkCancel(QStringLiteral("Остановить создание задач?"), Dialogs::Kind::Confirmation))
+    if (AskOkCancel(QStringLiteral("Остановить создание задач?"), Dialogs::Kind::Confirmation))
         creating_ = false;
 }
 

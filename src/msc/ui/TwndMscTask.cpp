@@ -1,6 +1,7 @@
 #include "msc/ui/TwndMscTask.h"
 
 #include "base/Dialogs.h"
+#include "base/OkCancelQuestion.h"
 #include "msc/MscTexts.h"
 #include "msc/ui/MscFilterField.h"
 #include "msc/ui/MscListView.h"

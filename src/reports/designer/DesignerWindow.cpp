@@ -1,5 +1,6 @@
 #include "reports/designer/DesignerWindow.h"
 
+#include "base/OkCancelQuestion.h"
 #include "reports/designer/DataSourcesDialog.h"
 #include "reports/designer/DesignCanvas.h"
 #include "reports/designer/DesignerIcons.h"
@@ -240,9 +241,7 @@ void DesignerWindow::buildActions() {
         pageTabs->setCurrentIndex(page);
     });
     connect(acRemovePage, &QAction::triggered, this, [this] {
-        if (Dialogs::instance().message(
-                QStringLiteral("Удалить страницу %1?").arg(canvas_->page() + 1),
-                Dialogs::Kind::Confirmation, Dialogs::Ok | Dialogs::Cancel) == Dialogs::ResultOk)
+        if (AskOkCancel(QStringLiteral("Удалить страницу %1?").arg(canvas_->page() + 1)))
             doc_.removePage(canvas_->page());
     });
     connect(acRemoveBand, &QAction::triggered, this, [this] {
