@@ -102,13 +102,13 @@ void TelqoServer::Serve(TcpLink &link) {
         Received(in.WritePos() + 4);
         if (!BeforeAnswer(s.requests))
             return;
-        telqowire::BeginFrame(out, f.seq, f.code + 0x80);
+        telqowire::BeginFrame(out, f.seq, f.code + telqowire::kReply);
         if (!answer(s, f.code, in, out))
             return;
         if (faults_.foreignSequence) {
             // A reply to someone else, and one without the reply bit, ahead of the real one.
             TByteBuf other(64);
-            telqowire::BeginFrame(other, f.seq + 1000, f.code + 0x80);
+            telqowire::BeginFrame(other, f.seq + 1000, f.code + telqowire::kReply);
             sendReply(link, other);
             telqowire::BeginFrame(other, f.seq, f.code);
             sendReply(link, other);
@@ -131,7 +131,7 @@ void TelqoServer::sendReply(TcpLink &link, TByteBuf &out) {
 }
 
 bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
-    if (code == 7) {
+    if (code == telqowire::AuthRequest) {
         in.ReadLongString(); // the key name: this emulator trusts one key
         if (publicKeyPem_.isEmpty()) {
             out.WriteByte(2);
@@ -142,7 +142,7 @@ bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
         out.WriteLongString(QString::fromLatin1(encryptChallenge(publicKeyPem_, s.challenge)));
         return true;
     }
-    if (code == 8) {
+    if (code == telqowire::AuthAnswer) {
         s.authenticated =
             !s.challenge.isEmpty() && in.ReadLongString() == QString::fromLatin1(s.challenge);
         out.WriteByte(s.authenticated ? 0 : 1);
@@ -152,7 +152,7 @@ bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
         return false;
 
     switch (code) {
-    case 1: {
+    case telqowire::ListHeader: {
         const QString filter = in.ReadShortString();
         in.ReadShortString();
         in.ReadWord();
@@ -170,7 +170,7 @@ bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
         out.Write24(static_cast<int>(s.list.size()));
         return true;
     }
-    case 2: {
+    case telqowire::ListPage: {
         const int first = in.Read24();
         const int count = std::clamp(static_cast<int>(s.list.size()) - first, 0, ListPageSize);
         out.Write24(first);
@@ -184,7 +184,7 @@ bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
         }
         return true;
     }
-    case 3: {
+    case telqowire::Poll: {
         // The names are looked up again only when the store's list changed.
         while (!store_.ValuesAt(s.positions, s.positionsVersion, s.now))
             s.positionsVersion = store_.Positions(s.names, s.positions);
@@ -199,7 +199,7 @@ bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
         out.WriteByte(store_.ListVersion() != s.listVersion ? 0xFF : 0);
         return true;
     }
-    case 4: {
+    case telqowire::ValuesPage: {
         const size_t from = static_cast<size_t>(std::max(in.Read24() - 1, 0));
         const int countAt = out.WritePos() + 3;
         out.Write24(from < s.pending.size() ? s.pending[from] : 0);
@@ -223,7 +223,7 @@ bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
         out.Put24(countAt + 3, k < s.pending.size() ? static_cast<int>(k) + 1 : 0);
         return true;
     }
-    case 5: {
+    case telqowire::Write: {
         int p = in.Read24();
         const int count = in.Read24();
         for (int k = 0; k < count; ++k) {
