@@ -1,4 +1,4 @@
-#include "tests/dbtdm/PlantDb.h"
+#include "tests/db/PlantDb.h"
 
 #include <QDateTime>
 

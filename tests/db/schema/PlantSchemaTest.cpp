@@ -1,6 +1,6 @@
 #include "db/schema/PlantSchema.h"
 #include "db/schema/WesDBCheck.h"
-#include "tests/schema/TempDatabase.h"
+#include "tests/db/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

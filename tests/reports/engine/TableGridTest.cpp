@@ -2,7 +2,7 @@
 // footers, group totals and a right-aligned grand total spanning two columns.
 #include "reports/engine/TableGrid.h"
 #include "reports/engine/Report.h"
-#include "tests/reportengine/ReportBuilder.h"
+#include "tests/reports/engine/ReportBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/designer/ShiftReportSteps.h"
+#include "tests/reports/designer/ShiftReportSteps.h"
 
 #include "reports/designer/document/TextExpressions.h"
 

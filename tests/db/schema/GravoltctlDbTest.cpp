@@ -3,7 +3,7 @@
 #include "base/WholeFile.h"
 #include "db/schema/PlantSchema.h"
 #include "db/schema/WesDBCheck.h"
-#include "tests/schema/TempDatabase.h"
+#include "tests/db/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // to the same pages against the demo plant.
 #include "reports/designer/document/DesignDocument.h"
 #include "reports/designer/document/DesignLayout.h"
-#include "tests/designer/DemoPlant.h"
-#include "tests/designer/ShiftReportSteps.h"
+#include "tests/reports/designer/DemoPlant.h"
+#include "tests/reports/designer/ShiftReportSteps.h"
 
 #include "base/Errors.h"
 #include "reports/engine/ReportFile.h"

@@ -3,7 +3,7 @@
 #include "dataclient/DataClient.h"
 #include "dataclient/DataClientGlobal.h"
 #include "dataclient/ui/hubTcpClientProp.h"
-#include "tests/dataclient-ui/DialogTestSupport.h"
+#include "tests/dataclient/ui/DialogTestSupport.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

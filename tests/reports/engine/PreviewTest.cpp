@@ -3,8 +3,8 @@
 #include "reports/engine/ui/PageView.h"
 #include "reports/engine/ui/PrintService.h"
 #include "reports/engine/ui/ReportPreview.h"
-#include "tests/reportengine/ExternalTools.h"
-#include "tests/reportengine/ReportBuilder.h"
+#include "tests/reports/engine/ExternalTools.h"
+#include "tests/reports/engine/ReportBuilder.h"
 #include "tests/support/QtPrinters.h"
 
 #include "base/ScriptedDialogs.h"

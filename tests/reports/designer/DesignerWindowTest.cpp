@@ -9,7 +9,7 @@
 #include "reports/designer/TextEditorDialog.h"
 #include "reports/designer/VariablesDialog.h"
 #include "reports/designer/document/ObjectClipboard.h"
-#include "tests/designer/DemoPlant.h"
+#include "tests/reports/designer/DemoPlant.h"
 #include "tests/support/WidgetTests.h"
 
 #include "base/ScriptedDialogs.h"

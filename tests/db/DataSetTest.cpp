@@ -1,6 +1,6 @@
 #include "db/DataSetReopen.h"
 #include "db/DataSetSort.h"
-#include "tests/dbtdm/PlantDb.h"
+#include "tests/db/PlantDb.h"
 
 using DataSetTest = PlantDb;
 

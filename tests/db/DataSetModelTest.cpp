@@ -1,5 +1,5 @@
 #include "db/DataSetModel.h"
-#include "tests/dbtdm/PlantDb.h"
+#include "tests/db/PlantDb.h"
 
 #include <QSignalSpy>
 

@@ -1,7 +1,7 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportExport.h"
-#include "tests/reportengine/ExternalTools.h"
-#include "tests/reportengine/ReportBuilder.h"
+#include "tests/reports/engine/ExternalTools.h"
+#include "tests/reports/engine/ReportBuilder.h"
 #include "tests/support/QtPrinters.h"
 
 #include "base/Errors.h"

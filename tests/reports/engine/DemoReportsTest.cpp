@@ -3,7 +3,7 @@
 #include "reports/engine/ReportBlob.h"
 #include "reports/engine/SampleReports.h"
 #include "reports/engine/ui/ReportPreview.h"
-#include "tests/reportengine/ExternalTools.h"
+#include "tests/reports/engine/ExternalTools.h"
 #include "tests/support/QtPrinters.h"
 
 #include "base/expr/FloatPattern.h"

@@ -2,7 +2,7 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportFile.h"
 #include "reports/engine/ReportXml.h"
-#include "tests/reportengine/ReportBuilder.h"
+#include "tests/reports/engine/ReportBuilder.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "dataclient/ui/DataClientProps.h"
 #include "dataclient/ui/TelqotcpClientProp.h"
 #include "dataclient/ui/hubTcpClientProp.h"
-#include "tests/dataclient-ui/DialogTestSupport.h"
+#include "tests/dataclient/ui/DialogTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // list against the evaluator, and the field lists the text editor offers.
 #include "reports/designer/document/TextExpressions.h"
 #include "reports/designer/document/QueryTest.h"
-#include "tests/designer/DemoPlant.h"
+#include "tests/reports/designer/DemoPlant.h"
 
 #include "base/expr/ExprFunctions.h"
 

@@ -1,6 +1,6 @@
 #include "reports/engine/ReportFile.h"
 #include "reports/engine/ReportXml.h"
-#include "tests/reportengine/ReportBuilder.h"
+#include "tests/reports/engine/ReportBuilder.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QTemporaryDir>

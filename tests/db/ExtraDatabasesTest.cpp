@@ -1,4 +1,4 @@
-#include "tests/dbtdm/PlantDb.h"
+#include "tests/db/PlantDb.h"
 
 // The plant database lists extra databases; "arch" exists beside it under a name given with the
 // main database's folder as placeholder-free path.

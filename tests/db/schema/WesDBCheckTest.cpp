@@ -2,7 +2,7 @@
 #include "db/TransactionParams.h"
 #include "db/schema/PlantSchema.h"
 #include "db/schema/WesDBSeeds.h"
-#include "tests/schema/TempDatabase.h"
+#include "tests/db/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "reports/engine/ExportFilters.h"
 #include "reports/engine/PdfFile.h"
 #include "reports/engine/Report.h"
-#include "tests/reportengine/ExternalTools.h"
-#include "tests/reportengine/ReportBuilder.h"
+#include "tests/reports/engine/ExternalTools.h"
+#include "tests/reports/engine/ReportBuilder.h"
 
 #include "base/Errors.h"
 

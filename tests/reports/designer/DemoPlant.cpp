@@ -1,4 +1,4 @@
-#include "tests/designer/DemoPlant.h"
+#include "tests/reports/designer/DemoPlant.h"
 
 #include "db/schema/DemoPlant.h"
 #include "db/schema/PlantSchema.h"

@@ -1,7 +1,7 @@
 #include "db/schema/DemoPlant.h"
 #include "base/PasswordHash.h"
 #include "db/schema/PlantSchema.h"
-#include "tests/schema/TempDatabase.h"
+#include "tests/db/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
