@@ -54,7 +54,7 @@ function(gravolt_check_layering dir)
         message(FATAL_ERROR "${target} links ${link}: feature libraries never link app; "
                             "what they need of the main window comes through uikit")
       endif()
-      if(target MATCHES "^gravolt_(base|expr|db|schema|session|dataclient)$"
+      if(target MATCHES "^gravolt_(base|expr|sqltext|db|schema|session|dataclient)$"
          AND (link STREQUAL "Qt6::Widgets" OR link STREQUAL "gravolt_uikit"))
         message(FATAL_ERROR "${target} links ${link}: this layer has no windows")
       endif()

@@ -12,6 +12,18 @@ namespace telqowire {
 constexpr int kMarker = 0xABCD;
 constexpr int kHeader = 9; // offset of the payload
 
+// Request codes; a reply carries its request's code plus kReply.
+enum Code : int {
+    ListHeader = 1,
+    ListPage = 2,
+    Poll = 3,
+    ValuesPage = 4,
+    Write = 5,
+    AuthRequest = 7,
+    AuthAnswer = 8,
+};
+constexpr int kReply = 0x80;
+
 void BeginFrame(TByteBuf &buf, int32_t seq, int code);
 // Appends the CRC and patches the length; the frame is buf.Data()[0 .. WritePos).
 void FinishFrame(TByteBuf &buf);

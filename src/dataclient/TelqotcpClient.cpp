@@ -13,16 +13,6 @@
 #include <unordered_set>
 
 namespace {
-enum Code {
-    ListHeader = 1,
-    ListPage = 2,
-    PollCode = 3,
-    ValuesPage = 4,
-    WriteCode = 5,
-    AuthRequest = 7,
-    AuthAnswer = 8
-};
-
 constexpr size_t PrefetchAhead = 8;
 
 // A poll and a write pass touch a tag's first cache line only.
@@ -122,13 +112,13 @@ void TTelqotcpClient::Exchange() {
     const int64_t deadline = SteadyMs() + Timeout;
     for (;;) {
         const telqowire::Frame f = telqowire::ReadFrame(*link_, recv_, deadline);
-        if (f.intact && f.seq == seq_ && f.code == lastCode_ + 0x80)
+        if (f.intact && f.seq == seq_ && f.code == lastCode_ + telqowire::kReply)
             return;
     }
 }
 
 bool TTelqotcpClient::Authenticate() {
-    BeginMessage(AuthRequest);
+    BeginMessage(telqowire::AuthRequest);
     send_.WriteLongString(QFileInfo(AuthKeyName).fileName());
     Exchange();
     const int answer = recv_.ReadByte();
@@ -139,7 +129,7 @@ bool TTelqotcpClient::Authenticate() {
     const QString challenge = recv_.ReadLongString();
     QString errors;
     const QByteArray plain = DecryptChallenge(AuthKeyName, challenge.toLatin1(), &errors);
-    BeginMessage(AuthAnswer);
+    BeginMessage(telqowire::AuthAnswer);
     // The decrypted bytes travel as text of the program's code page, like every string.
     send_.WriteLongString(cp1251::decode(plain));
     Exchange();
@@ -147,7 +137,7 @@ bool TTelqotcpClient::Authenticate() {
 }
 
 void TTelqotcpClient::LoadTagList() {
-    BeginMessage(ListHeader);
+    BeginMessage(telqowire::ListHeader);
     send_.WriteShortString(Filter);
     send_.WriteShortString(Descr);
     send_.WriteWord(Flags);
@@ -161,7 +151,7 @@ void TTelqotcpClient::LoadTagList() {
         std::unordered_set<std::u16string> seen;
         int i = 0;
         while (i < total) {
-            BeginMessage(ListPage);
+            BeginMessage(telqowire::ListPage);
             send_.Write24(i);
             Exchange();
             if (recv_.Read24() != i)
@@ -195,7 +185,7 @@ void TTelqotcpClient::LoadTagList() {
 }
 
 void TTelqotcpClient::Poll() {
-    BeginMessage(PollCode);
+    BeginMessage(telqowire::Poll);
     Exchange();
     const int n = recv_.Read24();
     int cursor = recv_.Read24();
@@ -205,7 +195,7 @@ void TTelqotcpClient::Poll() {
     TTagRWInt spare(QString{}); // takes values for positions outside the index
     int pages = 0;
     for (;;) {
-        BeginMessage(ValuesPage);
+        BeginMessage(telqowire::ValuesPage);
         send_.Write24(cursor);
         Exchange();
         int p = recv_.Read24();
@@ -245,7 +235,7 @@ void TTelqotcpClient::WritePass() {
     }
     size_t k = 0;
     while (k < changed_.size()) {
-        BeginMessage(WriteCode);
+        BeginMessage(telqowire::Write);
         send_.Write24(changed_[k]);
         const int countAt = send_.WritePos();
         send_.Write24(0);

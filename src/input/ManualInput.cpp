@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "base/OkCancelQuestion.h"
 #include "db/DataMod.h"
 #include "db/RowGuard.h"
 #include "input/InputModules.h"
@@ -217,9 +218,7 @@ void ManualInput::createHourlyRows() {
 void ManualInput::deleteHourlyRows() {
     if (!dm_.dtsDI.isOpen())
         return;
-    if (Dialogs::instance().message(QStringLiteral("Удалить все записи?"),
-                                    Dialogs::Kind::Confirmation,
-                                    Dialogs::Ok | Dialogs::Cancel) != Dialogs::ResultOk)
+    if (!AskOkCancel(QStringLiteral("Удалить все записи?")))
         return;
     DataSet &rows = dm_.dtsDI;
     {

@@ -7,7 +7,7 @@
 #include "db/DataMod.h"
 #include "db/TransactionScope.h"
 #include "session/Session.h"
-#include "trends/ExpandSql.h"
+#include "sqltext/ExpandSql.h"
 
 QString ReplaceUserConstants(QString text) {
     text.replace(QLatin1String("@CURIDUSER"), QString::number(session().CurrentUserId));

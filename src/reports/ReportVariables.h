@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trends/ExpandSql.h"
+#include "sqltext/ExpandSql.h"
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "base/OkCancelQuestion.h"
 #include "db/Fb.h"
 #include "db/GenerateId.h"
 #include "db/RowGuard.h"
@@ -159,11 +160,9 @@ std::optional<int> CheckSchedulesBeforeClose(fb::Database &db, const QList<Sched
     for (int i = 0; i < shifts.size(); ++i) {
         if (ShiftCoverageOk(shifts[i]))
             continue;
-        const int answer = Dialogs::instance().message(
-            QStringLiteral("Текущая группа смен не охватывает сутки полностью или \n"
-                           "имеет пересечение смен по времени. Скорректировать периоды смен?"),
-            Dialogs::Kind::Confirmation, Dialogs::Ok | Dialogs::Cancel);
-        if (answer == Dialogs::ResultOk)
+        if (AskOkCancel(
+                QStringLiteral("Текущая группа смен не охватывает сутки полностью или \n"
+                               "имеет пересечение смен по времени. Скорректировать периоды смен?")))
             correctEnds(db, shifts[i]);
         return i;
     }

@@ -1,5 +1,6 @@
 #include "trends/TrendBody.h"
 
+#include "base/BlankTrim.h"
 #include "base/Errors.h"
 #include "base/expr/LooseNumber.h"
 #include "trends/TrendColour.h"

@@ -1,5 +1,6 @@
 #include "trends/TrendView.h"
 
+#include "base/BlankTrim.h"
 #include "base/Dialogs.h"
 #include "base/Errors.h"
 #include "db/DataMod.h"
@@ -7,7 +8,6 @@
 #include "db/ReadQuery.h"
 #include "db/TransactionScope.h"
 #include "trends/TrendBody.h"
-#include "trends/TrendText.h"
 
 QList<TrendListEntry> ReadUserTrends(fb::Statement &query, int userId) {
     QList<TrendListEntry> list;

@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
+#include "base/OkCancelQuestion.h"
 #include "db/RowGuard.h"
 #include "uikit/FolderSetting.h"
 #include "uikit/ListColumns.h"
@@ -87,8 +88,7 @@ void TItemListForm::deleteCurrent(
     QTreeWidgetItem *item = items->currentItem();
     if (!item)
         return;
-    if (Dialogs::instance().message(question, Dialogs::Kind::Confirmation,
-                                    Dialogs::Ok | Dialogs::Cancel) != Dialogs::ResultOk)
+    if (!AskOkCancel(question))
         return;
     try {
         remove(item->data(0, Qt::UserRole).toInt(), item->data(0, Qt::UserRole + 1));

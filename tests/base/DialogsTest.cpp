@@ -1,4 +1,5 @@
 #include "base/Dialogs.h"
+#include "base/OkCancelQuestion.h"
 #include "base/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,31 @@ TEST_F(DialogsTest, RecordsMessagesAndAnswersFromTheQueue) {
     EXPECT_EQ(scripted->messageTexts(),
               QStringList({QString::fromUtf8("Удалить отчет?"), "again",
                            QString::fromUtf8("Ошибка подключения к базе данных!"), "w", "i", "m"}));
+}
+
+TEST_F(DialogsTest, OkCancelQuestionIsTrueOnlyForOk) {
+    const struct {
+        Dialogs::Kind kind;
+        int answer;
+        bool expected;
+    } cases[] = {
+        {Dialogs::Kind::Confirmation, Dialogs::ResultOk, true},
+        {Dialogs::Kind::Confirmation, Dialogs::ResultCancel, false},
+        {Dialogs::Kind::Warning, Dialogs::ResultOk, true},
+        {Dialogs::Kind::Warning, Dialogs::ResultCancel, false},
+    };
+    for (const auto &c : cases) {
+        scripted->records.clear();
+        scripted->messageAnswers.enqueue(c.answer);
+        EXPECT_EQ(AskOkCancel(QString::fromUtf8("Удалить смену?"), c.kind), c.expected);
+        ASSERT_EQ(scripted->records.size(), 1);
+        EXPECT_EQ(scripted->records[0].kind, c.kind);
+        EXPECT_EQ(scripted->records[0].buttons, Dialogs::Ok | Dialogs::Cancel);
+        EXPECT_EQ(scripted->records[0].text, QString::fromUtf8("Удалить смену?"));
+    }
+    scripted->records.clear();
+    AskOkCancel("q");
+    EXPECT_EQ(scripted->records[0].kind, Dialogs::Kind::Confirmation);
 }
 
 TEST_F(DialogsTest, InputAndFileBoxes) {

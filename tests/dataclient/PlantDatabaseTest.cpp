@@ -7,7 +7,7 @@
 #include "plantsim/HubServer.h"
 #include "plantsim/Plant.h"
 #include "tests/dataclient/NetTestUtil.h"
-#include "tests/schema/TempDatabase.h"
+#include "tests/db/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "db/Fb.h"
 #include "db/schema/PlantSchema.h"
 #include "plantsim/PlantClock.h"
-#include "tests/schema/TempDatabase.h"
+#include "tests/db/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

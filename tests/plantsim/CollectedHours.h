@@ -3,7 +3,7 @@
 // What every stretch of collected data must show, however the database came and went under it.
 #include "input/StatPeriods.h"
 #include "plantsim/PlantClock.h"
-#include "tests/schema/TempDatabase.h"
+#include "tests/db/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

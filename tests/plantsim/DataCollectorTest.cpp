@@ -5,8 +5,8 @@
 #include "input/ShiftTotals.h"
 #include "input/StatPeriods.h"
 #include "plantsim/PlantClock.h"
+#include "tests/db/schema/TempDatabase.h"
 #include "tests/plantsim/CollectedHours.h"
-#include "tests/schema/TempDatabase.h"
 
 #include <gtest/gtest.h>
 

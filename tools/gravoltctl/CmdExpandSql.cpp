@@ -1,5 +1,5 @@
 #include "gravoltctl/Command.h"
-#include "trends/ExpandSql.h"
+#include "sqltext/ExpandSql.h"
 
 #include <QTextStream>
 

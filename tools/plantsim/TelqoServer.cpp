@@ -102,13 +102,13 @@ void TelqoServer::Serve(TcpLink &link) {
         Received(in.WritePos() + 4);
         if (!BeforeAnswer(s.requests))
             return;
-        telqowire::BeginFrame(out, f.seq, f.code + 0x80);
+        telqowire::BeginFrame(out, f.seq, f.code + telqowire::kReply);
         if (!answer(s, f.code, in, out))
             return;
         if (faults_.foreignSequence) {
             // A reply to someone else, and one without the reply bit, ahead of the real one.
             TByteBuf other(64);
-            telqowire::BeginFrame(other, f.seq + 1000, f.code + 0x80);
+            telqowire::BeginFrame(other, f.seq + 1000, f.code + telqowire::kReply);
             sendReply(link, other);
             telqowire::BeginFrame(other, f.seq, f.code);
             sendReply(link, other);
@@ -131,117 +131,140 @@ void TelqoServer::sendReply(TcpLink &link, TByteBuf &out) {
 }
 
 bool TelqoServer::answer(Session &s, int code, TByteBuf &in, TByteBuf &out) {
-    if (code == 7) {
-        in.ReadLongString(); // the key name: this emulator trusts one key
-        if (publicKeyPem_.isEmpty()) {
-            out.WriteByte(2);
-            return true;
-        }
-        s.challenge = randomChallenge();
-        out.WriteByte(0);
-        out.WriteLongString(QString::fromLatin1(encryptChallenge(publicKeyPem_, s.challenge)));
+    if (code == telqowire::AuthRequest) {
+        answerAuthRequest(s, in, out);
         return true;
     }
-    if (code == 8) {
-        s.authenticated =
-            !s.challenge.isEmpty() && in.ReadLongString() == QString::fromLatin1(s.challenge);
-        out.WriteByte(s.authenticated ? 0 : 1);
+    if (code == telqowire::AuthAnswer) {
+        answerAuthAnswer(s, in, out);
         return true;
     }
     if (!s.authenticated)
         return false;
 
     switch (code) {
-    case 1: {
-        const QString filter = in.ReadShortString();
-        in.ReadShortString();
-        in.ReadWord();
-        const QRegularExpression re(filter, QRegularExpression::CaseInsensitiveOption);
-        s.listVersion = store_.ListVersion();
-        s.list.clear();
-        s.names.clear();
-        s.positionsVersion = ~uint64_t(0);
-        for (TagStore::Tag &t : store_.Snapshot())
-            if (filter.isEmpty() || re.match(t.name).hasMatch()) {
-                t.value = INT32_MIN; // so that the first poll sends every value
-                s.list.push_back(t);
-                s.names.append(t.name);
-            }
-        out.Write24(static_cast<int>(s.list.size()));
+    case telqowire::ListHeader:
+        answerListHeader(s, in, out);
         return true;
-    }
-    case 2: {
-        const int first = in.Read24();
-        const int count = std::clamp(static_cast<int>(s.list.size()) - first, 0, ListPageSize);
-        out.Write24(first);
-        out.Write24(count);
-        out.Write24(0);
-        for (int k = 0; k < count; ++k) {
-            const TagStore::Tag &t = s.list[size_t(first + k)];
-            out.WriteByte(t.kind);
-            out.WriteShortString(t.name);
-            out.WriteShortString(QString());
-        }
+    case telqowire::ListPage:
+        answerListPage(s, in, out);
         return true;
-    }
-    case 3: {
-        // The names are looked up again only when the store's list changed.
-        while (!store_.ValuesAt(s.positions, s.positionsVersion, s.now))
-            s.positionsVersion = store_.Positions(s.names, s.positions);
-        s.pending.clear();
-        for (size_t p = 0; p < s.list.size(); ++p)
-            if (s.positions[p] >= 0 && s.now[p] != s.list[p].value) {
-                s.list[p].value = s.now[p];
-                s.pending.push_back(static_cast<int>(p));
-            }
-        out.Write24(static_cast<int>(s.pending.size()));
-        out.Write24(s.pending.empty() ? 0 : 1);
-        out.WriteByte(store_.ListVersion() != s.listVersion ? 0xFF : 0);
+    case telqowire::Poll:
+        answerPoll(s, out);
         return true;
-    }
-    case 4: {
-        const size_t from = static_cast<size_t>(std::max(in.Read24() - 1, 0));
-        const int countAt = out.WritePos() + 3;
-        out.Write24(from < s.pending.size() ? s.pending[from] : 0);
-        out.Write24(0);
-        out.Write24(0);
-        size_t k = from;
-        int expected = -1;
-        for (; k < s.pending.size() && out.HasRoom(); ++k) {
-            const int p = s.pending[k];
-            if (expected >= 0 && p != expected) {
-                out.WriteByte(p > 0xFFFF ? 0xFF : 0xFE);
-                p > 0xFFFF ? out.Write24(p) : out.WriteWord(p);
-            }
-            TTagRW &coder = *s.coders[size_t(s.list[size_t(p)].kind)];
-            coder.WriteInt(s.list[size_t(p)].value);
-            coder.FetchWrite();
-            out.WriteValue(coder);
-            expected = p + 1;
-        }
-        out.Put24(countAt, static_cast<int>(k - from));
-        out.Put24(countAt + 3, k < s.pending.size() ? static_cast<int>(k) + 1 : 0);
+    case telqowire::ValuesPage:
+        answerValuesPage(s, in, out);
         return true;
-    }
-    case 5: {
-        int p = in.Read24();
-        const int count = in.Read24();
-        for (int k = 0; k < count; ++k) {
-            const int b = in.PeekByte();
-            if (b == 0xFE || b == 0xFF) {
-                in.ReadByte();
-                p = b == 0xFE ? in.ReadWord() : in.Read24();
-            }
-            if (p < 0 || p >= static_cast<int>(s.list.size()))
-                throw Error(QStringLiteral("Write to an unknown index"));
-            TTagRW &coder = *s.coders[size_t(s.list[size_t(p)].kind)];
-            in.ReadValue(coder);
-            store_.Write(s.list[size_t(p)].name, coder.AsInt());
-            ++p;
-        }
+    case telqowire::Write:
+        applyWrite(s, in);
         return true;
-    }
     default:
         return false;
+    }
+}
+
+void TelqoServer::answerAuthRequest(Session &s, TByteBuf &in, TByteBuf &out) {
+    in.ReadLongString(); // the key name: this emulator trusts one key
+    if (publicKeyPem_.isEmpty()) {
+        out.WriteByte(2);
+        return;
+    }
+    s.challenge = randomChallenge();
+    out.WriteByte(0);
+    out.WriteLongString(QString::fromLatin1(encryptChallenge(publicKeyPem_, s.challenge)));
+}
+
+void TelqoServer::answerAuthAnswer(Session &s, TByteBuf &in, TByteBuf &out) {
+    s.authenticated =
+        !s.challenge.isEmpty() && in.ReadLongString() == QString::fromLatin1(s.challenge);
+    out.WriteByte(s.authenticated ? 0 : 1);
+}
+
+void TelqoServer::answerListHeader(Session &s, TByteBuf &in, TByteBuf &out) {
+    const QString filter = in.ReadShortString();
+    in.ReadShortString();
+    in.ReadWord();
+    const QRegularExpression re(filter, QRegularExpression::CaseInsensitiveOption);
+    s.listVersion = store_.ListVersion();
+    s.list.clear();
+    s.names.clear();
+    s.positionsVersion = ~uint64_t(0);
+    for (TagStore::Tag &t : store_.Snapshot())
+        if (filter.isEmpty() || re.match(t.name).hasMatch()) {
+            t.value = INT32_MIN; // so that the first poll sends every value
+            s.list.push_back(t);
+            s.names.append(t.name);
+        }
+    out.Write24(static_cast<int>(s.list.size()));
+}
+
+void TelqoServer::answerListPage(Session &s, TByteBuf &in, TByteBuf &out) {
+    const int first = in.Read24();
+    const int count = std::clamp(static_cast<int>(s.list.size()) - first, 0, ListPageSize);
+    out.Write24(first);
+    out.Write24(count);
+    out.Write24(0);
+    for (int k = 0; k < count; ++k) {
+        const TagStore::Tag &t = s.list[size_t(first + k)];
+        out.WriteByte(t.kind);
+        out.WriteShortString(t.name);
+        out.WriteShortString(QString());
+    }
+}
+
+void TelqoServer::answerPoll(Session &s, TByteBuf &out) {
+    // The names are looked up again only when the store's list changed.
+    while (!store_.ValuesAt(s.positions, s.positionsVersion, s.now))
+        s.positionsVersion = store_.Positions(s.names, s.positions);
+    s.pending.clear();
+    for (size_t p = 0; p < s.list.size(); ++p)
+        if (s.positions[p] >= 0 && s.now[p] != s.list[p].value) {
+            s.list[p].value = s.now[p];
+            s.pending.push_back(static_cast<int>(p));
+        }
+    out.Write24(static_cast<int>(s.pending.size()));
+    out.Write24(s.pending.empty() ? 0 : 1);
+    out.WriteByte(store_.ListVersion() != s.listVersion ? 0xFF : 0);
+}
+
+void TelqoServer::answerValuesPage(Session &s, TByteBuf &in, TByteBuf &out) {
+    const size_t from = static_cast<size_t>(std::max(in.Read24() - 1, 0));
+    const int countAt = out.WritePos() + 3;
+    out.Write24(from < s.pending.size() ? s.pending[from] : 0);
+    out.Write24(0);
+    out.Write24(0);
+    size_t k = from;
+    int expected = -1;
+    for (; k < s.pending.size() && out.HasRoom(); ++k) {
+        const int p = s.pending[k];
+        if (expected >= 0 && p != expected) {
+            out.WriteByte(p > 0xFFFF ? 0xFF : 0xFE);
+            p > 0xFFFF ? out.Write24(p) : out.WriteWord(p);
+        }
+        TTagRW &coder = *s.coders[size_t(s.list[size_t(p)].kind)];
+        coder.WriteInt(s.list[size_t(p)].value);
+        coder.FetchWrite();
+        out.WriteValue(coder);
+        expected = p + 1;
+    }
+    out.Put24(countAt, static_cast<int>(k - from));
+    out.Put24(countAt + 3, k < s.pending.size() ? static_cast<int>(k) + 1 : 0);
+}
+
+void TelqoServer::applyWrite(Session &s, TByteBuf &in) {
+    int p = in.Read24();
+    const int count = in.Read24();
+    for (int k = 0; k < count; ++k) {
+        const int b = in.PeekByte();
+        if (b == 0xFE || b == 0xFF) {
+            in.ReadByte();
+            p = b == 0xFE ? in.ReadWord() : in.Read24();
+        }
+        if (p < 0 || p >= static_cast<int>(s.list.size()))
+            throw Error(QStringLiteral("Write to an unknown index"));
+        TTagRW &coder = *s.coders[size_t(s.list[size_t(p)].kind)];
+        in.ReadValue(coder);
+        store_.Write(s.list[size_t(p)].name, coder.AsInt());
+        ++p;
     }
 }

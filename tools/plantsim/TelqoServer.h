@@ -24,6 +24,14 @@ class TelqoServer : public ServerBase {
     struct Session;
     // Fills the reply payload; false closes the link.
     bool answer(Session &s, int code, TByteBuf &in, TByteBuf &out);
+    void answerAuthRequest(Session &s, TByteBuf &in, TByteBuf &out);
+    void answerAuthAnswer(Session &s, TByteBuf &in, TByteBuf &out);
+    void answerListHeader(Session &s, TByteBuf &in, TByteBuf &out);
+    void answerListPage(Session &s, TByteBuf &in, TByteBuf &out);
+    void answerPoll(Session &s, TByteBuf &out);
+    void answerValuesPage(Session &s, TByteBuf &in, TByteBuf &out);
+    // Values a client writes go to the store, which the plant and every client share.
+    void applyWrite(Session &s, TByteBuf &in);
     void sendReply(TcpLink &link, TByteBuf &out);
 
     QByteArray publicKeyPem_;

@@ -15,18 +15,222 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
-int main(int argc, char **argv) {
-    // Every thread inherits the mask, so that the main thread alone takes the stop signals.
-    // SIGHUP too: a closed terminal must end the run as orderly as Ctrl+C, its attachment to the
-    // plant database detached.
+namespace {
+
+// Every thread inherits the mask, so that the main thread alone takes the stop signals. SIGHUP
+// too: a closed terminal must end the run as orderly as Ctrl+C, its attachment to the plant
+// database detached.
+sigset_t blockStopSignals() {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    return stopSignals;
+}
 
+QCommandLineOption declare(QCommandLineParser &parser, const char *name, const char *help,
+                           const char *value = nullptr, const char *def = nullptr) {
+    QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(help));
+    if (value) {
+        o.setValueName(QString::fromLatin1(value));
+        if (def)
+            o.setDefaultValue(QString::fromLatin1(def));
+    }
+    parser.addOption(o);
+    return o;
+}
+
+// The command line's options, in the order of the help text.
+struct Options {
+    explicit Options(QCommandLineParser &parser)
+        : host(declare(parser, "host", "Address to listen on.", "ADDR", "127.0.0.1")),
+          hubPort(declare(parser, "hub-port", "Hub port (0: none).", "PORT", "3033")),
+          telqoPort(declare(parser, "telqo-port", "Telqo port (0: none).", "PORT", "40000")),
+          plantFile(declare(parser, "plant",
+                            "Plant description: lines \"kind name\", kinds "
+                            "Vantor, Vantor.DozKkorm, DozKRT, Standard, Counter, "
+                            "Reader. Default: a small demo plant.",
+                            "FILE")),
+          database(declare(parser, "db",
+                           "Plant database: its modules, counters and card readers. The "
+                           "password comes from ISC_PASSWORD.",
+                           "DBNAME")),
+          dbUser(declare(parser, "db-user", "Database user.", "USER", "SYSDBA")),
+          mscPrefix(declare(parser, "msc-prefix", "Table prefix of the maintenance schema.",
+                            "PREFIX", "msc")),
+          cardEvery(declare(parser, "card-every",
+                            "With --db: a card reading at some reader every N seconds "
+                            "(0: only on request).",
+                            "N", "20")),
+          present(declare(parser, "present",
+                          "With --db: the card with this id read at the reader with this "
+                          "name on the data server, at start (repeatable).",
+                          "IDNAME=CARDID")),
+          noArchives(declare(parser, "no-archives",
+                             "With --db: leave the archives and statistics alone.")),
+          speed(declare(parser, "speed",
+                        "With --db: the plant's clock runs N times faster (hours close "
+                        "every 3600/N seconds).",
+                        "N", "1")),
+          sample(declare(parser, "sample",
+                         "With --db: seconds of plant time between value-archive records "
+                         "(divides 60).",
+                         "S", "10")),
+          backfill(declare(parser, "backfill",
+                           "With --db: first fill the archives and statistics of the last "
+                           "DAYS days, then go on live.",
+                           "DAYS", "0")),
+          pubKey(declare(parser, "auth-pubkey",
+                         "Telqo: challenge clients with this PEM public key.", "PEM")),
+          closeAfter(declare(parser, "close-after", "Close each link after N requests.", "N")),
+          delay(declare(parser, "delay", "Answer every request this late.", "MS")),
+          corrupt(declare(parser, "corrupt-crc", "Corrupt the CRC of the next N replies.", "N")),
+          foreign(declare(parser, "foreign-seq", "Telqo: send a foreign reply before each reply.")),
+          crc400(declare(parser, "crc-400", "Hub: answer \"400\" to GETCRC.")),
+          changeList(declare(parser, "change-list", "Change the tag list every N seconds.", "N")) {}
+
+    const QCommandLineOption host, hubPort, telqoPort, plantFile, database, dbUser, mscPrefix,
+        cardEvery, present, noArchives, speed, sample, backfill, pubKey, closeAfter, delay, corrupt,
+        foreign, crc400, changeList;
+};
+
+// The parsed command line.
+struct CommandLine {
+    QString value(const QCommandLineOption &o) const { return parser.value(o); }
+    int number(const QCommandLineOption &o) const { return parser.value(o).toInt(); }
+    bool isSet(const QCommandLineOption &o) const { return parser.isSet(o); }
+
+    const QCommandLineParser &parser;
+    const Options &opt;
+};
+
+void setFaults(ServerFaults &faults, const CommandLine &cl) {
+    faults.closeAfterRequests = cl.number(cl.opt.closeAfter);
+    faults.delayMs = cl.number(cl.opt.delay);
+    faults.corruptCrcReplies = cl.number(cl.opt.corrupt);
+    faults.foreignSequence = cl.isSet(cl.opt.foreign);
+    faults.crcUnknown = cl.isSet(cl.opt.crc400);
+}
+
+std::vector<Plant::Module> plantModules(const CommandLine &cl, const fb::ConnectParams &params) {
+    if (cl.isSet(cl.opt.database))
+        return ModulesFromDatabase(params, cl.value(cl.opt.mscPrefix));
+    if (cl.isSet(cl.opt.plantFile)) {
+        QFile file(cl.value(cl.opt.plantFile));
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError("Cannot read " + file.fileName());
+        return Plant::ParseDescription(QString::fromUtf8(file.readAll()));
+    }
+    return Plant::DemoModules();
+}
+
+std::unique_ptr<CardArchive> startCardArchive(const CommandLine &cl,
+                                              const fb::ConnectParams &params, TagStore &store,
+                                              Plant &plant,
+                                              const std::vector<Plant::Module> &modules) {
+    auto archive = std::make_unique<CardArchive>(params, cl.value(cl.opt.mscPrefix));
+    QStringList readers;
+    for (const Plant::Module &m : modules)
+        if (m.kind == QLatin1String("Reader"))
+            readers << m.name;
+    archive->AddControlTags(store, plant, readers);
+    for (const QString &request : cl.parser.values(cl.opt.present)) {
+        const QString idname = request.section(QLatin1Char('='), 0, 0);
+        const int card = request.section(QLatin1Char('='), 1).toInt();
+        if (idname.isEmpty() || card <= 0)
+            throw Error("--present takes IDNAME=CARDID: " + request);
+        archive->Present(idname, card);
+    }
+    const int every = cl.number(cl.opt.cardEvery);
+    archive->Run(every > 0 ? every * 1000 : 60000, every > 0);
+    return archive;
+}
+
+std::unique_ptr<DataCollector> startCollector(const CommandLine &cl,
+                                              const fb::ConnectParams &params, QTextStream &err) {
+    CollectorOptions o;
+    o.speed = cl.value(cl.opt.speed).toDouble();
+    o.samplePeriod = cl.number(cl.opt.sample);
+    o.backfillDays = cl.number(cl.opt.backfill);
+    if (o.speed <= 0 || o.backfillDays < 0)
+        throw Error("--speed must be positive and --backfill not negative");
+    auto collector = std::make_unique<DataCollector>(params, o);
+    collector->Run();
+    err << "Collecting " << collector->ModuleCount() << " modules\n";
+    return collector;
+}
+
+struct Servers {
+    std::unique_ptr<HubServer> hub;
+    std::unique_ptr<TelqoServer> telqo;
+};
+
+Servers startServers(const CommandLine &cl, TagStore &store, ServerFaults &faults,
+                     QTextStream &err) {
+    Servers servers;
+    const QString host = cl.value(cl.opt.host);
+    if (const int port = cl.number(cl.opt.hubPort); port > 0) {
+        servers.hub = std::make_unique<HubServer>(store, faults, host, port);
+        servers.hub->Start();
+        err << "Hub server on " << host << ':' << servers.hub->Port() << '\n';
+    }
+    if (const int port = cl.number(cl.opt.telqoPort); port > 0) {
+        servers.telqo =
+            std::make_unique<TelqoServer>(store, faults, host, port, cl.value(cl.opt.pubKey));
+        servers.telqo->Start();
+        err << "Telqo server on " << host << ':' << servers.telqo->Port() << '\n';
+    }
+    return servers;
+}
+
+void serveUntilStopped(const sigset_t &stopSignals, Plant &plant, int changeListEvery) {
+    const timespec wait{changeListEvery > 0 ? changeListEvery : 3600, 0};
+    for (;;) {
+        if (sigtimedwait(&stopSignals, nullptr, &wait) > 0)
+            break;
+        if (changeListEvery > 0)
+            plant.ChangeTagList();
+    }
+}
+
+void run(const CommandLine &cl, const sigset_t &stopSignals, QTextStream &err) {
+    TagStore store;
+    ServerFaults faults;
+    setFaults(faults, cl);
+
+    Plant plant(store);
+    if (cl.isSet(cl.opt.plantFile) && cl.isSet(cl.opt.database))
+        throw Error("--plant and --db exclude each other");
+    fb::ConnectParams params;
+    params.database = cl.value(cl.opt.database);
+    params.user = cl.value(cl.opt.dbUser);
+    params.password = qEnvironmentVariable("ISC_PASSWORD");
+    const std::vector<Plant::Module> modules = plantModules(cl, params);
+    for (const Plant::Module &m : modules)
+        plant.AddModule(m);
+    std::unique_ptr<CardArchive> archive;
+    if (cl.isSet(cl.opt.database))
+        archive = startCardArchive(cl, params, store, plant, modules);
+    std::unique_ptr<DataCollector> collector;
+    if (cl.isSet(cl.opt.database) && !cl.isSet(cl.opt.noArchives))
+        collector = startCollector(cl, params, err);
+    plant.Run(200);
+
+    const Servers servers = startServers(cl, store, faults, err);
+    err << store.Count() << " tags\n";
+    err.flush();
+    serveUntilStopped(stopSignals, plant, cl.number(cl.opt.changeList));
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const sigset_t stopSignals = blockStopSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(GRAVOLT_VERSION));
     QCommandLineParser parser;
@@ -34,148 +238,13 @@ int main(int argc, char **argv) {
         "Emulator of the plant's data servers (Hub text protocol, Telqo binary protocol).");
     parser.addHelpOption();
     parser.addVersionOption();
-    const auto option = [&](const char *name, const char *help, const char *value = nullptr,
-                            const char *def = nullptr) {
-        QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(help));
-        if (value) {
-            o.setValueName(QString::fromLatin1(value));
-            if (def)
-                o.setDefaultValue(QString::fromLatin1(def));
-        }
-        parser.addOption(o);
-        return o;
-    };
-    const auto host = option("host", "Address to listen on.", "ADDR", "127.0.0.1");
-    const auto hubPort = option("hub-port", "Hub port (0: none).", "PORT", "3033");
-    const auto telqoPort = option("telqo-port", "Telqo port (0: none).", "PORT", "40000");
-    const auto plantFile = option("plant",
-                                  "Plant description: lines \"kind name\", kinds "
-                                  "Vantor, Vantor.DozKkorm, DozKRT, Standard, Counter, "
-                                  "Reader. Default: a small demo plant.",
-                                  "FILE");
-    const auto database = option("db",
-                                 "Plant database: its modules, counters and card readers. The "
-                                 "password comes from ISC_PASSWORD.",
-                                 "DBNAME");
-    const auto dbUser = option("db-user", "Database user.", "USER", "SYSDBA");
-    const auto mscPrefix =
-        option("msc-prefix", "Table prefix of the maintenance schema.", "PREFIX", "msc");
-    const auto cardEvery = option("card-every",
-                                  "With --db: a card reading at some reader every N seconds "
-                                  "(0: only on request).",
-                                  "N", "20");
-    const auto present = option("present",
-                                "With --db: the card with this id read at the reader with this "
-                                "name on the data server, at start (repeatable).",
-                                "IDNAME=CARDID");
-    const auto noArchives =
-        option("no-archives", "With --db: leave the archives and statistics alone.");
-    const auto speed = option("speed",
-                              "With --db: the plant's clock runs N times faster (hours close "
-                              "every 3600/N seconds).",
-                              "N", "1");
-    const auto sample = option("sample",
-                               "With --db: seconds of plant time between value-archive records "
-                               "(divides 60).",
-                               "S", "10");
-    const auto backfill = option("backfill",
-                                 "With --db: first fill the archives and statistics of the last "
-                                 "DAYS days, then go on live.",
-                                 "DAYS", "0");
-    const auto pubKey =
-        option("auth-pubkey", "Telqo: challenge clients with this PEM public key.", "PEM");
-    const auto closeAfter = option("close-after", "Close each link after N requests.", "N");
-    const auto delay = option("delay", "Answer every request this late.", "MS");
-    const auto corrupt = option("corrupt-crc", "Corrupt the CRC of the next N replies.", "N");
-    const auto foreign = option("foreign-seq", "Telqo: send a foreign reply before each reply.");
-    const auto crc400 = option("crc-400", "Hub: answer \"400\" to GETCRC.");
-    const auto changeList = option("change-list", "Change the tag list every N seconds.", "N");
+    const Options options(parser);
     parser.process(app);
+    const CommandLine cl{parser, options};
 
     QTextStream err(stderr);
     try {
-        TagStore store;
-        ServerFaults faults;
-        faults.closeAfterRequests = parser.value(closeAfter).toInt();
-        faults.delayMs = parser.value(delay).toInt();
-        faults.corruptCrcReplies = parser.value(corrupt).toInt();
-        faults.foreignSequence = parser.isSet(foreign);
-        faults.crcUnknown = parser.isSet(crc400);
-
-        Plant plant(store);
-        std::vector<Plant::Module> modules = Plant::DemoModules();
-        if (parser.isSet(plantFile) && parser.isSet(database))
-            throw Error("--plant and --db exclude each other");
-        fb::ConnectParams params;
-        params.database = parser.value(database);
-        params.user = parser.value(dbUser);
-        params.password = qEnvironmentVariable("ISC_PASSWORD");
-        if (parser.isSet(database)) {
-            modules = ModulesFromDatabase(params, parser.value(mscPrefix));
-        } else if (parser.isSet(plantFile)) {
-            QFile file(parser.value(plantFile));
-            if (!file.open(QIODevice::ReadOnly))
-                throw FileError("Cannot read " + file.fileName());
-            modules = Plant::ParseDescription(QString::fromUtf8(file.readAll()));
-        }
-        for (const Plant::Module &m : modules)
-            plant.AddModule(m);
-        std::unique_ptr<CardArchive> archive;
-        if (parser.isSet(database)) {
-            archive = std::make_unique<CardArchive>(params, parser.value(mscPrefix));
-            QStringList readers;
-            for (const Plant::Module &m : modules)
-                if (m.kind == QLatin1String("Reader"))
-                    readers << m.name;
-            archive->AddControlTags(store, plant, readers);
-            for (const QString &request : parser.values(present)) {
-                const QString idname = request.section(QLatin1Char('='), 0, 0);
-                const int card = request.section(QLatin1Char('='), 1).toInt();
-                if (idname.isEmpty() || card <= 0)
-                    throw Error("--present takes IDNAME=CARDID: " + request);
-                archive->Present(idname, card);
-            }
-            const int every = parser.value(cardEvery).toInt();
-            archive->Run(every > 0 ? every * 1000 : 60000, every > 0);
-        }
-        std::unique_ptr<DataCollector> collector;
-        if (parser.isSet(database) && !parser.isSet(noArchives)) {
-            CollectorOptions o;
-            o.speed = parser.value(speed).toDouble();
-            o.samplePeriod = parser.value(sample).toInt();
-            o.backfillDays = parser.value(backfill).toInt();
-            if (o.speed <= 0 || o.backfillDays < 0)
-                throw Error("--speed must be positive and --backfill not negative");
-            collector = std::make_unique<DataCollector>(params, o);
-            collector->Run();
-            err << "Collecting " << collector->ModuleCount() << " modules\n";
-        }
-        plant.Run(200);
-
-        std::unique_ptr<HubServer> hub;
-        std::unique_ptr<TelqoServer> telqo;
-        if (const int port = parser.value(hubPort).toInt(); port > 0) {
-            hub = std::make_unique<HubServer>(store, faults, parser.value(host), port);
-            hub->Start();
-            err << "Hub server on " << parser.value(host) << ':' << hub->Port() << '\n';
-        }
-        if (const int port = parser.value(telqoPort).toInt(); port > 0) {
-            telqo = std::make_unique<TelqoServer>(store, faults, parser.value(host), port,
-                                                  parser.value(pubKey));
-            telqo->Start();
-            err << "Telqo server on " << parser.value(host) << ':' << telqo->Port() << '\n';
-        }
-        err << store.Count() << " tags\n";
-        err.flush();
-
-        const int every = parser.value(changeList).toInt();
-        const timespec wait{every > 0 ? every : 3600, 0};
-        for (;;) {
-            if (sigtimedwait(&stopSignals, nullptr, &wait) > 0)
-                break;
-            if (every > 0)
-                plant.ChangeTagList();
-        }
+        run(cl, stopSignals, err);
     } catch (const Error &e) {
         err << "plantsim: " << e.text() << '\n';
         return 1;

@@ -1,6 +1,5 @@
 #include "admin/ui/ListWindow.h"
 
-#include "base/Dialogs.h"
 #include "uikit/ListColumns.h"
 
 #include <QHBoxLayout>
@@ -80,9 +79,4 @@ void TListWindow::removeCurrentRow() {
     const int count = list->topLevelItemCount();
     if (count > 0)
         list->setCurrentItem(list->topLevelItem(qMin(index, count - 1)));
-}
-
-bool ConfirmOkCancel(const QString &text) {
-    return Dialogs::instance().message(text, Dialogs::Kind::Confirmation,
-                                       Dialogs::Ok | Dialogs::Cancel) == Dialogs::ResultOk;
 }

@@ -40,6 +40,3 @@ class TListWindow : public QDialog {
 
     QHBoxLayout *buttons;
 };
-
-// Asks an OK/Cancel confirmation; true for OK.
-bool ConfirmOkCancel(const QString &text);

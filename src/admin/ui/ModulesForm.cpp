@@ -3,6 +3,7 @@
 #include "admin/ModuleList.h"
 #include "admin/ui/ModuleEditor.h"
 #include "admin/ui/ModuleTypeEditor.h"
+#include "base/OkCancelQuestion.h"
 #include "db/DataMod.h"
 
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ void TModulesForm::editClick() {
 }
 
 void TModulesForm::deleteClick() {
-    if (!list->currentItem() || !ConfirmOkCancel(QStringLiteral("Удалить модуль?")))
+    if (!list->currentItem() || !AskOkCancel(QStringLiteral("Удалить модуль?")))
         return;
     if (DeleteModule(dm().pFIBDb, currentId(), currentVersion()))
         removeCurrentRow();
@@ -104,7 +105,7 @@ void TModuleTypesForm::editClick() {
 }
 
 void TModuleTypesForm::deleteClick() {
-    if (!list->currentItem() || !ConfirmOkCancel(QStringLiteral("Удалить тип модуля?")))
+    if (!list->currentItem() || !AskOkCancel(QStringLiteral("Удалить тип модуля?")))
         return;
     if (DeleteModuleType(dm().pFIBDb, currentId(), currentVersion()))
         removeCurrentRow();

@@ -138,6 +138,14 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createActions() {
+    createSessionActions();
+    createModeActions();
+    createWindowActions();
+    connectCommands();
+    connectFeatureWindows();
+}
+
+void TForm1::createSessionActions() {
     const QString connectHint = QStringLiteral("Подключение к базе данных");
     const QString disconnectHint = QStringLiteral("Отключение от базы данных");
     acConnect = makeAction(this, QStringLiteral("Войти"), connectHint);
@@ -156,7 +164,9 @@ void TForm1::createActions() {
                               QStringLiteral("Обновить данные из базы данных"), "refresh");
     miExport = makeAction(this, QStringLiteral("Экспорт отчета в файл"),
                           QStringLiteral("Экспорт отчета в файл"));
+}
 
+void TForm1::createModeActions() {
     struct ModeButton {
         Mode mode;
         const char *caption, *hint, *icon;
@@ -177,6 +187,9 @@ void TForm1::createActions() {
                 [this, mode = b.mode] { onToolBarButtonClick(mode); });
         modeActions_[index(b.mode)] = action;
     }
+}
+
+void TForm1::createWindowActions() {
     btIdle = makeAction(this, QStringLiteral("Простои"), QStringLiteral("Простои"), "idle");
     btnBrigSmeni = makeAction(this, QStringLiteral("Настройка бригад"),
                               QStringLiteral("Настройка бригад"), "brigades");
@@ -212,7 +225,9 @@ void TForm1::createActions() {
     miSetupHubSvrTcp = makeAction(this, QStringLiteral("Сервер HubSvrTcp"),
                                   QStringLiteral("Настройка подключения"));
     mnAbout = makeAction(this, QStringLiteral("О программе..."), QStringLiteral("О программе"));
+}
 
+void TForm1::connectCommands() {
     connect(acConnect, &QAction::triggered, this, &TForm1::acConnectExecute);
     connect(acDisconnect, &QAction::triggered, this, &TForm1::acConnectExecute);
     connect(btConnect, &QAction::triggered, this, &TForm1::acConnectExecute);
@@ -225,7 +240,10 @@ void TForm1::createActions() {
     connect(acDataUpdate, &QAction::triggered, this, &TForm1::acDataUpdateExecute);
     connect(miExport, &QAction::triggered, this, &TForm1::ExportClick);
     connect(mnAbout, &QAction::triggered, this, &TForm1::mnAboutClick);
+}
 
+// The windows each feature's library brings; an item no library brings leaves its action idle.
+void TForm1::connectFeatureWindows() {
     const std::pair<QAction *, WindowItem> featureItems[] = {
         {acAdmSmenas, WindowItem::Shifts},
         {acAdmModules, WindowItem::Modules},

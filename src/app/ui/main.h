@@ -93,6 +93,11 @@ class TForm1 : public QMainWindow, private SessionFrontEnd {
     void ShowDisconnected() override;
 
     void createActions();
+    void createSessionActions();
+    void createModeActions();
+    void createWindowActions();
+    void connectCommands();
+    void connectFeatureWindows();
     void createMenus();
     void createToolBars();
     void createStatusBar();

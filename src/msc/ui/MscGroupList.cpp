@@ -1,5 +1,6 @@
 #include "msc/ui/MscGroupList.h"
 
+#include "base/OkCancelQuestion.h"
 #include "msc/ui/MscListView.h"
 #include "msc/ui/MscWidgets.h"
 #include "msc/ui/TwndMainMsc.h"

@@ -1,5 +1,6 @@
 #include "msc/ui/MscWidgets.h"
 
+#include "base/Dialogs.h"
 #include "uikit/ListColumns.h"
 
 #include <QPushButton>
@@ -22,11 +23,6 @@ QPushButton *MscButton(const char *caption, QWidget *parent, const QString &hint
     auto *b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setToolTip(hint);
     return b;
-}
-
-bool AskOkCancel(const QString &text, Dialogs::Kind kind) {
-    return Dialogs::instance().message(text, kind, Dialogs::Ok | Dialogs::Cancel) ==
-           Dialogs::ResultOk;
 }
 
 QString Quoted(const QString &text) { return u'"' + text + u'"'; }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/Dialogs.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +16,6 @@ class QWidget;
 // and white at odd ones.
 QTreeWidget *MakeMscList(const QStringList &headers, QWidget *parent);
 QPushButton *MscButton(const char *caption, QWidget *parent, const QString &hint = {});
-// A question with OK and Cancel; true for OK.
-bool AskOkCancel(const QString &text, Dialogs::Kind kind = Dialogs::Kind::Confirmation);
 // The text in double quotes.
 QString Quoted(const QString &text);
 // Asks for a name of at most maxLength characters (its column's; 0: not known) until the check

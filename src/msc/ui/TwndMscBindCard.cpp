@@ -1,5 +1,6 @@
 #include "msc/ui/TwndMscBindCard.h"
 
+#include "base/OkCancelQuestion.h"
 #include "msc/DataModMsc.h"
 #include "msc/MscList.h"
 #include "msc/MscPersons.h"

@@ -1,5 +1,6 @@
 #include "msc/ui/TwndMscPersonal.h"
 
+#include "base/OkCancelQuestion.h"
 #include "msc/MscPersons.h"
 #include "msc/ui/MscGroupList.h"
 #include "msc/ui/MscListView.h"

@@ -1,5 +1,6 @@
 #include "msc/ui/TwndMscReader.h"
 
+#include "base/OkCancelQuestion.h"
 #include "dataclient/hubTcpClient.h"
 #include "msc/ui/MscGroupList.h"
 #include "msc/ui/MscListView.h"

@@ -1,6 +1,7 @@
 #include "msc/ui/TwndMscSchedule.h"
 
 #include "base/Dialogs.h"
+#include "base/OkCancelQuestion.h"
 #include "msc/MscSchedules.h"
 #include "msc/MscTexts.h"
 #include "msc/ui/MscFilterField.h"

@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "base/OkCancelQuestion.h"
 #include "msc/MscSettings.h"
 #include "msc/MscTexts.h"
 #include "msc/ui/MscFilterField.h"
@@ -31,11 +32,6 @@ QPushButton *button(const char *caption, QWidget *parent) {
     return new QPushButton(QString::fromUtf8(caption), parent);
 }
 
-bool askOkCancel(const QString &text, Dialogs::Kind kind) {
-    return Dialogs::instance().message(text, kind, Dialogs::Ok | Dialogs::Cancel) ==
-           Dialogs::ResultOk;
-}
-
 } // namespace
 
 TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
@@ -45,6 +41,27 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
     : QDialog(parent), main_(main) {
     setWindowTitle(QStringLiteral("Создание задач на период времени "));
     resize(1200, 600);
+    createPeriodControls(reader, person);
+    createLists();
+    QHBoxLayout *toolbar = periodBar();
+    QSplitter *split = taskSplitter();
+    createBottomPanel();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addWidget(split, 1);
+    layout->addWidget(lvSchedules, 1);
+    layout->addWidget(pnlBottom);
+
+    const GeneratorPeriod period =
+        ReadGeneratorPeriod(main_.iniPath(), QDateTime::currentDateTime());
+    setPeriod(period.begin, period.end);
+    connectControls();
+    CentreOnMainWindow(this);
+    Expand();
+}
+
+void TwndMscScheduleTaskCreator::createPeriodControls(const MscFilterField &reader,
+                                                      const MscFilterField &person) {
     btBack = button("<<<", this);
     btForward = button(">>>", this);
     btToday = button("сегодня", this);
@@ -64,7 +81,9 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
     }
     edReader->copyFrom(reader);
     edPerson->copyFrom(person);
+}
 
+void TwndMscScheduleTaskCreator::createLists() {
     lvTasks = new QTreeWidget(this);
     lvTasks->setHeaderLabels({QStringLiteral("Дата"), QStringLiteral("Время"),
                               QStringLiteral("Считыватель"), QStringLiteral("Описание"),
@@ -83,7 +102,9 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
     btStop->hide();
     cbAll = new QCheckBox(QStringLiteral("Отметить все"), this);
     cbAll->setChecked(true);
+}
 
+QHBoxLayout *TwndMscScheduleTaskCreator::periodBar() {
     auto *toolbar = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{btBack, btForward, btToday})
         toolbar->addWidget(w);
@@ -101,7 +122,11 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
     toolbar->addWidget(new QLabel(QStringLiteral("Сотрудник"), this));
     toolbar->addWidget(edPerson);
     toolbar->addStretch();
+    return toolbar;
+}
 
+// The candidate tasks, and beside them the persons of the current one.
+QSplitter *TwndMscScheduleTaskCreator::taskSplitter() {
     auto *side = new QWidget(this);
     auto *sideButtons = new QHBoxLayout;
     sideButtons->addWidget(btAddPerson);
@@ -116,7 +141,10 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
     split->addWidget(side);
     split->setStretchFactor(0, 4);
     split->setStretchFactor(1, 1);
+    return split;
+}
 
+void TwndMscScheduleTaskCreator::createBottomPanel() {
     // The expanded schedules, for a look behind the candidates: a double-click on the bottom
     // panel shows or hides them.
     lvSchedules = new QTreeWidget(this);
@@ -135,16 +163,9 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
     bottom->addStretch();
     bottom->addWidget(btCreate);
     bottom->addWidget(btClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(toolbar);
-    layout->addWidget(split, 1);
-    layout->addWidget(lvSchedules, 1);
-    layout->addWidget(pnlBottom);
+}
 
-    const GeneratorPeriod period =
-        ReadGeneratorPeriod(main_.iniPath(), QDateTime::currentDateTime());
-    setPeriod(period.begin, period.end);
-
+void TwndMscScheduleTaskCreator::connectControls() {
     for (QDateEdit *d : {dtBegDate, dtEndDate})
         connect(d, &QDateEdit::dateChanged, this, [this] { Generate(); });
     for (QTimeEdit *t : {dtBegTime, dtEndTime})
@@ -174,8 +195,6 @@ TwndMscScheduleTaskCreator::TwndMscScheduleTaskCreator(TwndMainMsc &main,
     connect(btCreate, &QPushButton::clicked, this, &TwndMscScheduleTaskCreator::btCreateClick);
     connect(btStop, &QPushButton::clicked, this, &TwndMscScheduleTaskCreator::btStopClick);
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
-    CentreOnMainWindow(this);
-    Expand();
 }
 
 TwndMscScheduleTaskCreator::~TwndMscScheduleTaskCreator() = default;
@@ -292,7 +311,7 @@ void TwndMscScheduleTaskCreator::btDelPersonClick() {
     QTreeWidgetItem *item = lvPersons->currentItem();
     if (creating_ || row < 0 || !item)
         return;
-    if (!askOkCancel(QStringLiteral("Удалить сотрудника \"") + CellOf(item, 0) +
+    if (!AskOkCancel(QStringLiteral("Удалить сотрудника \"") + CellOf(item, 0) +
                          QStringLiteral("\"?"),
                      Dialogs::Kind::Confirmation))
         return;
@@ -328,8 +347,8 @@ void TwndMscScheduleTaskCreator::btCreateClick() {
                                  [](const TaskCandidate &c) { return c.checked; });
     const bool asked =
         n <= 500
-            ? askOkCancel(QStringLiteral("Создать %1 задач?").arg(n), Dialogs::Kind::Confirmation)
-            : askOkCancel(QStringLiteral("Выбрано %1 задач! Создание займет продолжительное "
+            ? AskOkCancel(QStringLiteral("Создать %1 задач?").arg(n), Dialogs::Kind::Confirmation)
+            : AskOkCancel(QStringLiteral("Выбрано %1 задач! Создание займет продолжительное "
                                          "время. Продолжить?")
                               .arg(n),
                           Dialogs::Kind::Warning);
@@ -361,7 +380,7 @@ void TwndMscScheduleTaskCreator::btCreateClick() {
 }
 
 void TwndMscScheduleTaskCreator::btStopClick() {
-    if (askOkCancel(QStringLiteral("Остановить создание задач?"), Dialogs::Kind::Confirmation))
+    if (AskOkCancel(QStringLiteral("Остановить создание задач?"), Dialogs::Kind::Confirmation))
         creating_ = false;
 }
 

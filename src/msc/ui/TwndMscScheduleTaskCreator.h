@@ -7,7 +7,9 @@
 class MscFilterField;
 class QCheckBox;
 class QDateEdit;
+class QHBoxLayout;
 class QPushButton;
+class QSplitter;
 class QTimeEdit;
 class QTreeWidget;
 class TwndMainMsc;
@@ -47,6 +49,12 @@ class TwndMscScheduleTaskCreator : public QDialog {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void createPeriodControls(const MscFilterField &reader, const MscFilterField &person);
+    void createLists();
+    QHBoxLayout *periodBar();
+    QSplitter *taskSplitter();
+    void createBottomPanel();
+    void connectControls();
     QDateTime begin() const;
     QDateTime end() const;
     void setPeriod(const QDateTime &begin, const QDateTime &end);

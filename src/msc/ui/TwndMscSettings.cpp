@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "base/OkCancelQuestion.h"
 #include "dataclient/hubTcpClient.h"
 #include "dataclient/ui/hubTcpClientProp.h"
 #include "msc/MscPurge.h"
@@ -187,8 +188,7 @@ void TwndMscSettings::btDelClick() {
         Dialogs::info(QStringLiteral("Нет записей для удаления."));
         return;
     }
-    if (Dialogs::instance().message(PurgeQuestion(*counts), Dialogs::Kind::Confirmation,
-                                    Dialogs::Ok | Dialogs::Cancel) != Dialogs::ResultOk)
+    if (!AskOkCancel(PurgeQuestion(*counts)))
         return;
     btDel->setEnabled(false);
     dtDel->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "msc/ui/TwndMscTask.h"
 
 #include "base/Dialogs.h"
+#include "base/OkCancelQuestion.h"
 #include "msc/MscTexts.h"
 #include "msc/ui/MscFilterField.h"
 #include "msc/ui/MscListView.h"
@@ -69,6 +70,25 @@ QDateTime stampOf(const QTreeWidgetItem *item, TaskCell cell) {
 } // namespace
 
 TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, parent) {
+    createFilterControls();
+    QAction *find = createTaskList();
+    createDetailControls();
+    FlowLayout *toolbar = filterBar();
+    QWidget *details = detailsPanel();
+    auto *split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(lvTask);
+    split->addWidget(details);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addWidget(split, 1);
+
+    connectControls(find);
+    showDetails(nullptr);
+}
+
+void TwndMscTask::createFilterControls() {
     period = new MscPeriodBar(this);
     edReader = new MscFilterField(QStringLiteral("Считыватели"), QStringLiteral("reader"), this);
     edPerson = new MscFilterField(QStringLiteral("Сотрудники"), QStringLiteral("person"), this);
@@ -78,7 +98,10 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
     cbStatus->setMinimumWidth(190);
     btNewTask = MscButton("+ Здч", this, QStringLiteral("Создать задачу"));
     btCreateTasks = MscButton("+ По расп", this, QStringLiteral("Создать задачи по расписанию"));
+}
 
+// The list of tasks; returns its find-by-number action.
+QAction *TwndMscTask::createTaskList() {
     lvTask = MakeMscList({QStringLiteral("Дата начала"), QStringLiteral("Считыватель"),
                           QStringLiteral("Описание задачи"), QStringLiteral("Статус")},
                          this);
@@ -90,7 +113,10 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     lvTask->addAction(find); // the list's pop-up menu; Ctrl+F while the list has the focus
+    return find;
+}
 
+void TwndMscTask::createDetailControls() {
     pnlStatus = new QLabel(this);
     pnlStatus->setAutoFillBackground(true);
     pnlStatus->setMinimumHeight(28);
@@ -115,7 +141,9 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
     btCancelTask = MscButton("Отменить задачу", this);
     btDeleteTask = MscButton("Удалить задачу", this);
     lvPersons = MakeMscList({QStringLiteral("Назначенные сотрудники")}, this);
+}
 
+FlowLayout *TwndMscTask::filterBar() {
     auto *toolbar = new FlowLayout;
     toolbar->addWidget(btNewTask);
     toolbar->addWidget(btCreateTasks);
@@ -127,7 +155,11 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
         group->addWidget(new QLabel(QString::fromUtf8(caption), this));
         group->addWidget(field);
     }
+    return toolbar;
+}
 
+// The current task's fields, its buttons and its persons.
+QWidget *TwndMscTask::detailsPanel() {
     auto *details = new QWidget(this);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Номер задачи"), edId);
@@ -151,16 +183,10 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
     side->addWidget(mmDescr);
     side->addLayout(buttons);
     side->addWidget(lvPersons, 1);
+    return details;
+}
 
-    auto *split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(lvTask);
-    split->addWidget(details);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(toolbar);
-    layout->addWidget(split, 1);
-
+void TwndMscTask::connectControls(QAction *find) {
     connect(period, &MscPeriodBar::changed, this, &TwndMscTask::FillTasks);
     for (MscFilterField *field : {edReader, edPerson})
         connect(field, &MscFilterField::changed, this, &TwndMscTask::FillTasks);
@@ -179,7 +205,6 @@ TwndMscTask::TwndMscTask(TwndMainMsc &main, QWidget *parent) : MscPage(main, par
     connect(btCreateTasks, &QPushButton::clicked, this, &TwndMscTask::btCreateTasksClick);
     connect(btCancelTask, &QPushButton::clicked, this, &TwndMscTask::btCancelTaskClick);
     connect(btDeleteTask, &QPushButton::clicked, this, &TwndMscTask::btDeleteTaskClick);
-    showDetails(nullptr);
 }
 
 int TwndMscTask::limit() const { return main_.settings.LimitListSize; }

@@ -3,8 +3,10 @@
 #include "msc/MscTasks.h"
 #include "msc/ui/MscPage.h"
 
+class FlowLayout;
 class MscFilterField;
 class MscPeriodBar;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,6 +48,12 @@ class TwndMscTask : public MscPage {
     QPlainTextEdit *mmDescr;
 
   private:
+    void createFilterControls();
+    QAction *createTaskList();
+    void createDetailControls();
+    FlowLayout *filterBar();
+    QWidget *detailsPanel();
+    void connectControls(QAction *find);
     int limit() const;
     int selectedStatus() const;
     void paintStatus(int status);

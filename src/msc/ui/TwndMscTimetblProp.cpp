@@ -1,6 +1,7 @@
 #include "msc/ui/TwndMscTimetblProp.h"
 
 #include "base/Dialogs.h"
+#include "base/OkCancelQuestion.h"
 #include "msc/TimetableChecks.h"
 #include "uikit/DialogButtons.h"
 
@@ -129,8 +130,7 @@ void TwndMscTimetblProp::btOkClick() {
                 Dialogs::error(issue.message());
                 return;
             }
-            if (Dialogs::instance().message(issue.message(), Dialogs::Kind::Warning,
-                                            Dialogs::Ok | Dialogs::Cancel) != Dialogs::ResultOk)
+            if (!AskOkCancel(issue.message(), Dialogs::Kind::Warning))
                 return;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "params/ParamLogic.h"
-#include "trends/ExpandSql.h"
+#include "sqltext/ExpandSql.h"
 
 #include <QFrame>
 

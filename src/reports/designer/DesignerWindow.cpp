@@ -1,5 +1,6 @@
 #include "reports/designer/DesignerWindow.h"
 
+#include "base/OkCancelQuestion.h"
 #include "reports/designer/DataSourcesDialog.h"
 #include "reports/designer/DesignCanvas.h"
 #include "reports/designer/DesignerIcons.h"
@@ -116,6 +117,15 @@ DesignerWindow::DesignerWindow(Report &report, const DesignerOptions &options, Q
 DesignerWindow::~DesignerWindow() = default;
 
 void DesignerWindow::buildActions() {
+    createFileAndEditActions();
+    createPageActions();
+    createToolActions();
+    createViewActions();
+    connectFileAndEditActions();
+    connectPageAndViewActions();
+}
+
+void DesignerWindow::createFileAndEditActions() {
     acOpen = action(this, QStringLiteral("Открыть..."), QKeySequence::Open);
     acSave = action(this, QStringLiteral("Сохранить"), QKeySequence::Save);
     acSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
@@ -143,6 +153,9 @@ void DesignerWindow::buildActions() {
     // The page's context menu: what a right click on objects offers.
     canvas_->setContextMenuPolicy(Qt::ActionsContextMenu);
     canvas_->addActions({acEditText, acCut, acCopy, acPaste, acDelete});
+}
+
+void DesignerWindow::createPageActions() {
     acDataSources = action(this, QStringLiteral("Источники данных..."));
     acVariables = action(this, QStringLiteral("Переменные..."));
     acPageSetup = action(this, QStringLiteral("Параметры страницы..."));
@@ -156,6 +169,10 @@ void DesignerWindow::buildActions() {
         connect(a, &QAction::triggered, this, [this, kind] { insertBand(kind); });
         acInsertBand.insert(kind, a);
     }
+}
+
+// The object tools, one checked at a time, and the alignment and sizing of a selection.
+void DesignerWindow::createToolActions() {
     auto *tools = new QActionGroup(this);
     auto tool = [&](DesignerIcon icon, const QString &text, std::optional<ObjectKind> kind) {
         QAction *a = action(tools, text);
@@ -201,13 +218,18 @@ void DesignerWindow::buildActions() {
         sizer(DesignerIcon::SameHeight, QStringLiteral("Одинаковая высота"), SizeDimension::Height);
     acSameSize =
         sizer(DesignerIcon::SameSize, QStringLiteral("Одинаковый размер"), SizeDimension::Both);
+}
+
+void DesignerWindow::createViewActions() {
     acZoomIn = action(this, QStringLiteral("Увеличить"), QKeySequence::ZoomIn);
     acZoomOut = action(this, QStringLiteral("Уменьшить"), QKeySequence::ZoomOut);
     acZoom100 = action(this, QStringLiteral("Масштаб 100%"));
     acSnap = action(this, QStringLiteral("Привязка к сетке"));
     acSnap->setCheckable(true);
     acSnap->setChecked(true);
+}
 
+void DesignerWindow::connectFileAndEditActions() {
     connect(acOpen, &QAction::triggered, this, &DesignerWindow::openFile);
     connect(acSave, &QAction::triggered, this, [this] { save(false); });
     connect(acSaveAs, &QAction::triggered, this, [this] { save(true); });
@@ -232,6 +254,9 @@ void DesignerWindow::buildActions() {
         if (!canvas_->selection().isEmpty())
             editObject(canvas_->selection().first());
     });
+}
+
+void DesignerWindow::connectPageAndViewActions() {
     connect(acDataSources, &QAction::triggered, this, &DesignerWindow::editDataSources);
     connect(acVariables, &QAction::triggered, this, &DesignerWindow::editVariables);
     connect(acPageSetup, &QAction::triggered, this, &DesignerWindow::editPageSetup);
@@ -240,9 +265,7 @@ void DesignerWindow::buildActions() {
         pageTabs->setCurrentIndex(page);
     });
     connect(acRemovePage, &QAction::triggered, this, [this] {
-        if (Dialogs::instance().message(
-                QStringLiteral("Удалить страницу %1?").arg(canvas_->page() + 1),
-                Dialogs::Kind::Confirmation, Dialogs::Ok | Dialogs::Cancel) == Dialogs::ResultOk)
+        if (AskOkCancel(QStringLiteral("Удалить страницу %1?").arg(canvas_->page() + 1)))
             doc_.removePage(canvas_->page());
     });
     connect(acRemoveBand, &QAction::triggered, this, [this] {

@@ -57,6 +57,12 @@ class DesignerWindow : public QDialog {
 
   private:
     void buildActions();
+    void createFileAndEditActions();
+    void createPageActions();
+    void createToolActions();
+    void createViewActions();
+    void connectFileAndEditActions();
+    void connectPageAndViewActions();
     void buildMenus();
     QToolBar *buildToolBars();
     void updateState();

@@ -163,6 +163,14 @@ QWidget *ObjectInspector::buildObjectPage() {
     auto *page = new QWidget;
     auto *form = new QFormLayout(page);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    createObjectFields();
+    layOutObjectFields(form);
+    connectGeometryAndText();
+    connectStyleFields();
+    return page;
+}
+
+void ObjectInspector::createObjectFields() {
     objectKind = new QLabel;
     name = new QLineEdit;
     x = millimetres();
@@ -207,7 +215,9 @@ QWidget *ObjectInspector::buildObjectPage() {
     fill = new QToolButton;
     textColor = new QToolButton;
     loadPicture = new QPushButton(QStringLiteral("Загрузить рисунок..."));
+}
 
+void ObjectInspector::layOutObjectFields(QFormLayout *form) {
     form->addRow(QStringLiteral("Объект"), objectKind);
     form->addRow(QStringLiteral("Имя"), name);
     form->addRow(QStringLiteral("Слева"), x);
@@ -244,7 +254,10 @@ QWidget *ObjectInspector::buildObjectPage() {
     form->addRow(QStringLiteral("Цвет рамки"), frameColor);
     form->addRow(QStringLiteral("Заливка"), fill);
     form->addRow(loadPicture);
+}
 
+// Geometry, name, text and its format: edits of the objects themselves.
+void ObjectInspector::connectGeometryAndText() {
     auto geometry = [this](QDoubleSpinBox *box, auto set) {
         connect(box, &QDoubleSpinBox::valueChanged, this, [this, set](double v) {
             editObjects(QStringLiteral("Размер и положение"),
@@ -284,6 +297,14 @@ QWidget *ObjectInspector::buildObjectPage() {
     });
     connect(format, &QComboBox::activated, this, applyFormat);
     connect(format->lineEdit(), &QLineEdit::editingFinished, this, applyFormat);
+    connect(stretch, &QCheckBox::toggled, this, [this](bool on) {
+        editObjects(QStringLiteral("Растягивать"), [on](ReportObject &o) { o.stretch = on; });
+    });
+    connect(loadPicture, &QPushButton::clicked, this, &ObjectInspector::pickPicture);
+}
+
+// Font, alignment, frame and colours: edits of the objects' style.
+void ObjectInspector::connectStyleFields() {
     auto styleEdit = [this](const QString &label, auto set) {
         editObjects(label, [&](ReportObject &o) { set(o.style); });
     };
@@ -317,9 +338,6 @@ QWidget *ObjectInspector::buildObjectPage() {
     connect(wordWrap, &QCheckBox::toggled, this, [styleEdit](bool on) {
         styleEdit(QStringLiteral("Перенос слов"), [&](ObjectStyle &s) { s.wordWrap = on; });
     });
-    connect(stretch, &QCheckBox::toggled, this, [this](bool on) {
-        editObjects(QStringLiteral("Растягивать"), [on](ReportObject &o) { o.stretch = on; });
-    });
     const std::pair<QCheckBox *, FrameSide> sidesOf[] = {{frameLeft, FrameSide::Left},
                                                          {frameTop, FrameSide::Top},
                                                          {frameRight, FrameSide::Right},
@@ -339,8 +357,6 @@ QWidget *ObjectInspector::buildObjectPage() {
                 [](ObjectStyle &s, const QColor &c) { s.fill = c; });
     chooseColor(textColor, QStringLiteral("Цвет текста"), false,
                 [](ObjectStyle &s, const QColor &c) { s.textColor = c; });
-    connect(loadPicture, &QPushButton::clicked, this, &ObjectInspector::pickPicture);
-    return page;
 }
 
 void ObjectInspector::chooseColor(QToolButton *button, const QString &label, bool allowNone,

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFontComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +72,10 @@ class ObjectInspector : public QWidget {
     QWidget *buildReportPage();
     QWidget *buildBandPage();
     QWidget *buildObjectPage();
+    void createObjectFields();
+    void layOutObjectFields(QFormLayout *form);
+    void connectGeometryAndText();
+    void connectStyleFields();
     void editObjects(const QString &label, const std::function<void(ReportObject &)> &edit);
     void editBand(const std::function<void(Band &)> &edit);
     void showObject(const ReportObject &o, bool several);

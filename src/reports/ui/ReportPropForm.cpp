@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/ErrorLog.h"
 #include "base/Errors.h"
+#include "base/OkCancelQuestion.h"
 #include "base/ProgramFolder.h"
 #include "base/SaveFileBox.h"
 #include "db/DataMod.h"
@@ -130,11 +131,10 @@ void TReportPropForm::letCreatorSee(int idrep) {
 void TReportPropForm::DesignReport() {
     bool isNew = false;
     if (props_.idrep == 0) {
-        const int answer = Dialogs::instance().message(
-            QStringLiteral("Перед вызовом дизайнера необходимо сохранить параметры отчета в"
-                           "базе данных. Сохранить параметры отчета?"),
-            Dialogs::Kind::Confirmation, Dialogs::Ok | Dialogs::Cancel);
-        if (answer != Dialogs::ResultOk || !SaveReportProperties(false))
+        if (!AskOkCancel(
+                QStringLiteral("Перед вызовом дизайнера необходимо сохранить параметры отчета в"
+                               "базе данных. Сохранить параметры отчета?")) ||
+            !SaveReportProperties(false))
             return;
         isNew = true;
     }

@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/Errors.h"
+#include "base/OkCancelQuestion.h"
 #include "db/ColumnLengths.h"
 #include "db/DataMod.h"
 #include "db/RowGuard.h"
@@ -187,9 +188,7 @@ void TShiftsForm::renameSchedule() {
 
 void TShiftsForm::deleteSchedule() {
     const int row = schedules_->currentRow();
-    if (row < 0 || Dialogs::instance().message(QStringLiteral("Удалить группу смен?"),
-                                               Dialogs::Kind::Confirmation,
-                                               Dialogs::Ok | Dialogs::Cancel) != Dialogs::ResultOk)
+    if (row < 0 || !AskOkCancel(QStringLiteral("Удалить группу смен?")))
         return;
     try {
         DeleteSchedule(dm().pFIBDb, selectedSchedule());
@@ -224,9 +223,7 @@ void TShiftsForm::editShift() {
 
 void TShiftsForm::deleteShift() {
     QTreeWidgetItem *item = shifts_->currentItem();
-    if (!item ||
-        Dialogs::instance().message(QStringLiteral("Удалить смену?"), Dialogs::Kind::Confirmation,
-                                    Dialogs::Ok | Dialogs::Cancel) != Dialogs::ResultOk)
+    if (!item || !AskOkCancel(QStringLiteral("Удалить смену?")))
         return;
     const int row = shifts_->indexOfTopLevelItem(item);
     try {
