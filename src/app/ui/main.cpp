@@ -373,6 +373,10 @@ void TForm1::createModeViews(const ModeViewFactory &createView) {
     for (Mode mode : {Mode::Reports, Mode::Trends, Mode::ManualInput, Mode::Maintenance,
                       Mode::DynGraf, Mode::CtrlModules}) {
         views_[index(mode)] = createView(mode, pnlDefault);
+        views_[index(mode)]->setButtonShower([this, mode](bool shown) {
+            modeActions_[index(mode)]->setVisible(shown);
+            fitToolBars();
+        });
         QWidget *panel = views_[index(mode)]->panel();
         panel->hide();
         pnlDefault->layout()->addWidget(panel);
