@@ -209,8 +209,7 @@ void TfrmCtrlModules::UpdateView() {
     showBlock(taskBlock_, v.taskBlock);
     if (v.taskBlock) {
         taskMode_->setText(v.taskMode);
-        taskMode_->setStyleSheet(v.taskActive ? QStringLiteral("color: red;")
-                                              : QStringLiteral("color: black;"));
+        taskMode_->setStyleSheet(v.taskActive ? QStringLiteral("color: red;") : QString());
         taskCounter_->setText(v.taskCounter);
         taskRequired_->setText(v.taskRequired);
         taskDone_->setText(v.taskDone);

@@ -10,10 +10,6 @@ QTreeWidget *MakeMscList(const QStringList &headers, QWidget *parent) {
     list->setHeaderLabels(headers);
     list->setRootIsDecorated(false);
     list->setAlternatingRowColors(true);
-    QPalette p = list->palette();
-    p.setColor(QPalette::Base, QColor(0xF6, 0xF6, 0xF6));
-    p.setColor(QPalette::AlternateBase, Qt::white);
-    list->setPalette(p);
     ListColumns::attach(list, headers.join(QLatin1Char('/')));
     return list;
 }

@@ -21,7 +21,7 @@ namespace {
 
 QLabel *help(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #555"));
+    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 

@@ -1,0 +1,89 @@
+// Every text of every style reads well on what is behind it: the palette, the bars' colours and
+// the windows that pick colours of their own.
+#include "tests/app/AppTestSupport.h"
+
+#include "app/ui/AboutBox.h"
+#include "app/ui/Styles.h"
+#include "base/Contrast.h"
+#include "msc/ui/MscWidgets.h"
+#include "uikit/InfoDlg.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+struct TextOn {
+    const char *what;
+    QColor text, background;
+};
+
+void expectLegible(const QString &style, const QList<TextOn> &pairs) {
+    for (const TextOn &p : pairs)
+        EXPECT_GE(ContrastRatio(p.text.rgb(), p.background.rgb()), LegibleContrast)
+            << style.toStdString() << ": " << p.what << " " << p.text.name().toStdString() << " on "
+            << p.background.name().toStdString();
+}
+
+TEST(VisualStyles, EveryTextColourReadsOnItsBackground) {
+    ASSERT_EQ(VisualStyles().size(), 12);
+    for (const VisualStyle &style : VisualStyles()) {
+        const QPalette p = VisualPalette(style.tag);
+        const BarColours bars = VisualBarColours(style.tag);
+        const auto c = [&p](QPalette::ColorRole role) { return p.color(role); };
+        expectLegible(style.caption,
+                      {
+                          {"window text on window", c(QPalette::WindowText), c(QPalette::Window)},
+                          {"text on base", c(QPalette::Text), c(QPalette::Base)},
+                          {"text on alternate rows", c(QPalette::Text), c(QPalette::AlternateBase)},
+                          {"button text on button", c(QPalette::ButtonText), c(QPalette::Button)},
+                          {"selected text", c(QPalette::HighlightedText), c(QPalette::Highlight)},
+                          {"tooltip", c(QPalette::ToolTipText), c(QPalette::ToolTipBase)},
+                          {"hint on base", c(QPalette::PlaceholderText), c(QPalette::Base)},
+                          {"hint on window", c(QPalette::PlaceholderText), c(QPalette::Window)},
+                          {"link on base", c(QPalette::Link), c(QPalette::Base)},
+                          {"bar text on the bars' top", bars.text, bars.top},
+                          {"bar text on the bars' bottom", bars.text, bars.bottom},
+                          {"item under the mouse", bars.hotText, bars.hot},
+                          {"pressed tool button", bars.hotText, bars.pressed},
+                      });
+    }
+}
+
+class StyledWindows : public ShellTest {
+  protected:
+    void TearDown() override {
+        ApplyVisualStyle(0);
+        ShellTest::TearDown();
+    }
+};
+
+// The windows that choose colours themselves take them from the style: in a dark style the
+// about box is no black text on a dark face, nor the maintenance lists light text on white.
+TEST_F(StyledWindows, OwnColouredWindowsStayLegibleInEveryStyle) {
+    for (const VisualStyle &style : VisualStyles()) {
+        ApplyVisualStyle(style.tag);
+        QList<TextOn> shown;
+        OnNextModal([&shown](QDialog *dialog) {
+            auto *box = qobject_cast<TInfoDlgForm *>(dialog);
+            shown.append({"about box", box->lbMessage->palette().color(QPalette::WindowText),
+                          box->palette().color(QPalette::Window)});
+            box->bt1->click();
+        });
+        ShowAboutBox();
+        ASSERT_EQ(shown.size(), 1) << style.caption.toStdString();
+
+        std::unique_ptr<QTreeWidget> list(MakeMscList({"Задача", "Срок"}, nullptr));
+        const QPalette p = list->palette();
+        shown.append({"maintenance list", p.color(QPalette::Text), p.color(QPalette::Base)});
+        shown.append({"maintenance list's alternate rows", p.color(QPalette::Text),
+                      p.color(QPalette::AlternateBase)});
+        expectLegible(style.caption, shown);
+    }
+}
+
+} // namespace
