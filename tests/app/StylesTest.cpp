@@ -4,10 +4,12 @@
 
 #include "app/ui/AboutBox.h"
 #include "app/ui/Styles.h"
+#include "app/ui/main.h"
 #include "base/Contrast.h"
 #include "msc/ui/MscWidgets.h"
 #include "uikit/InfoDlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -63,10 +65,12 @@ class StyledWindows : public ShellTest {
 };
 
 // The windows that choose colours themselves take them from the style: in a dark style the
-// about box is no black text on a dark face, nor the maintenance lists light text on white.
+// about box is no black text on a dark face, nor the maintenance lists light text on white, nor
+// the empty page's subtitle a faint disabled grey.
 TEST_F(StyledWindows, OwnColouredWindowsStayLegibleInEveryStyle) {
     for (const VisualStyle &style : VisualStyles()) {
-        ApplyVisualStyle(style.tag);
+        TForm1 form({});
+        form.styleAction(style.tag)->trigger();
         QList<TextOn> shown;
         OnNextModal([&shown](QDialog *dialog) {
             auto *box = qobject_cast<TInfoDlgForm *>(dialog);
@@ -82,6 +86,13 @@ TEST_F(StyledWindows, OwnColouredWindowsStayLegibleInEveryStyle) {
         shown.append({"maintenance list", p.color(QPalette::Text), p.color(QPalette::Base)});
         shown.append({"maintenance list's alternate rows", p.color(QPalette::Text),
                       p.color(QPalette::AlternateBase)});
+        for (const QLabel *label : form.pnlNothing->findChildren<QLabel *>()) {
+            const QPalette lp = label->palette();
+            shown.append({"main window's empty page",
+                          lp.color(label->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                   label->foregroundRole()),
+                          lp.color(QPalette::Window)});
+        }
         expectLegible(style.caption, shown);
     }
 }

@@ -360,7 +360,8 @@ void TForm1::createCentralArea() {
     title->setAlignment(Qt::AlignCenter);
     auto *subtitle = new QLabel(QStringLiteral("Учет и дозирование на весовом производстве"));
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setEnabled(false);
+    // Quieter than the title, yet legible: disabled text may be too faint to read.
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
     nothing->addWidget(logo);
     nothing->addWidget(title);
     nothing->addWidget(subtitle);
