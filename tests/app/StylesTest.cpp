@@ -11,13 +11,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <memory>
 
 namespace {
+
+constexpr double MinFrameContrast = 1.5;
 
 struct TextOn {
     const char *what;
@@ -54,6 +58,33 @@ TEST(VisualStyles, EveryTextColourReadsOnItsBackground) {
                           {"pressed tool button", bars.hotText, bars.pressed},
                       });
     }
+}
+
+// How far the most visible pixel of an empty widget stands out from what fills it: its frame.
+double frameContrast(QWidget &widget, const QColor &fill) {
+    widget.resize(widget.sizeHint().expandedTo(QSize(60, 0)));
+    const QImage image = widget.grab().toImage();
+    double most = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, ContrastRatio(image.pixel(x, y), fill.rgb()));
+    return most;
+}
+
+// An empty field and a check box without text show their frames in every style, dark ones
+// included.
+TEST(VisualStyles, FieldsShowTheirFrames) {
+    for (const VisualStyle &style : VisualStyles()) {
+        ApplyVisualStyle(style.tag);
+        const QPalette p = VisualPalette(style.tag);
+        QLineEdit field;
+        QCheckBox box;
+        const double fieldFrame = frameContrast(field, p.color(QPalette::Base));
+        const double boxFrame = frameContrast(box, p.color(QPalette::Window));
+        EXPECT_GE(fieldFrame, MinFrameContrast) << style.caption.toStdString() << ": field";
+        EXPECT_GE(boxFrame, MinFrameContrast) << style.caption.toStdString() << ": check box";
+    }
+    ApplyVisualStyle(0);
 }
 
 class StyledWindows : public ShellTest {

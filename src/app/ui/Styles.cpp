@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 
@@ -58,12 +60,13 @@ const StyleColors &colorsOf(int styleNumber) {
 
 bool isDark(const QColor &colour) { return colour.lightness() < 128; }
 
-// The faintest blend of text towards base that still reads well on base and window: hints and
-// secondary texts, shown on both.
-QColor muted(const QColor &text, const QColor &base, const QColor &window) {
-    const auto legible = [&](const QColor &c) {
-        return ContrastRatio(c.rgb(), base.rgb()) >= LegibleContrast &&
-               ContrastRatio(c.rgb(), window.rgb()) >= LegibleContrast;
+// The faintest blend of text towards base that still stands out from base and window by
+// contrast: hints and secondary texts (shown on both), and frames.
+QColor muted(const QColor &text, const QColor &base, const QColor &window,
+             double contrast = LegibleContrast) {
+    const auto standsOut = [&](const QColor &c) {
+        return ContrastRatio(c.rgb(), base.rgb()) >= contrast &&
+               ContrastRatio(c.rgb(), window.rgb()) >= contrast;
     };
     QColor best = text;
     for (int step = 1; step < 10; ++step) {
@@ -71,12 +74,65 @@ QColor muted(const QColor &text, const QColor &base, const QColor &window) {
         const QColor blend = QColor::fromRgbF(text.redF() * (1 - t) + base.redF() * t,
                                               text.greenF() * (1 - t) + base.greenF() * t,
                                               text.blueF() * (1 - t) + base.blueF() * t);
-        if (!legible(blend))
+        if (!standsOut(blend))
             break;
         best = blend;
     }
     return best;
 }
+
+// Fusion outlines fields, check boxes, spin and combo boxes a shade darker than the window, which
+// a dark window swallows: there they are drawn as on a window that shade lighter than a frame
+// colour that stands out.
+class OutlinedFusion : public QProxyStyle {
+  public:
+    OutlinedFusion() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    // An invalid colour leaves Fusion's own outline.
+    void setFrame(const QColor &frame) {
+        outlineWindow_ = frame.isValid() ? frame.lighter(140) : frame;
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override {
+        const auto draw = [&](const QStyleOption *o) {
+            QProxyStyle::drawPrimitive(element, o, painter, widget);
+        };
+        const bool outlined =
+            ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) &&
+             drawOutlined<QStyleOptionButton>(option, draw)) ||
+            (element == PE_FrameLineEdit && drawOutlined<QStyleOptionFrame>(option, draw));
+        if (!outlined)
+            draw(option);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override {
+        const auto draw = [&](const QStyleOption *o) {
+            QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex *>(o),
+                                            painter, widget);
+        };
+        const bool outlined =
+            (control == CC_SpinBox && drawOutlined<QStyleOptionSpinBox>(option, draw)) ||
+            (control == CC_ComboBox && drawOutlined<QStyleOptionComboBox>(option, draw));
+        if (!outlined)
+            draw(option);
+    }
+
+  private:
+    template <typename Option, typename Draw>
+    bool drawOutlined(const QStyleOption *option, const Draw &draw) const {
+        const auto *typed = qstyleoption_cast<const Option *>(option);
+        if (!outlineWindow_.isValid() || !typed)
+            return false;
+        Option copy(*typed);
+        copy.palette.setColor(QPalette::Window, outlineWindow_);
+        draw(&copy);
+        return true;
+    }
+
+    QColor outlineWindow_;
+};
 
 QPalette paletteOf(const StyleColors &c) {
     const QColor text(c.text), window(c.window), base(c.base);
@@ -119,7 +175,7 @@ QString styleSheetOf(const StyleColors &c) {
     const QString bars = QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, "
                                         "stop:1 %2)")
                              .arg(b.top.name(), b.bottom.name());
-    QString sheet = QStringLiteral(R"(
+    return QStringLiteral(R"(
 QMenuBar { background: %1; color: %2; border-bottom: 1px solid %3; }
 QMenuBar::item { background: transparent; padding: 3px 9px; border: 1px solid transparent; }
 QMenuBar::item:selected, QMenuBar::item:pressed { background: %4; color: %5; border-color: %6; }
@@ -136,15 +192,8 @@ QStatusBar::item { border: none; }
 QStatusBar QLabel { color: %2; padding: 0 4px; }
 QMainWindow::separator { background: %3; width: 1px; height: 1px; }
 )")
-                        .arg(bars, b.text.name(), b.border.name(), b.hot.name(), b.hotText.name(),
-                             b.hotBorder.name(), b.pressed.name());
-    // Fusion draws the frames of fields a shade darker than the window, which a dark window
-    // swallows: there the fields get the bars' border.
-    if (isDark(QColor(c.window)))
-        sheet += QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 2px; "
-                                "padding: 1px 2px; background: %2; }\n")
-                     .arg(b.border.name(), QLatin1String(c.base));
-    return sheet;
+        .arg(bars, b.text.name(), b.border.name(), b.hot.name(), b.hotText.name(),
+             b.hotBorder.name(), b.pressed.name());
 }
 
 } // namespace
@@ -164,9 +213,14 @@ QPalette VisualPalette(int styleNumber) { return paletteOf(colorsOf(styleNumber)
 BarColours VisualBarColours(int styleNumber) { return barColoursOf(colorsOf(styleNumber)); }
 
 void ApplyVisualStyle(int styleNumber) {
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    auto *fusion = dynamic_cast<OutlinedFusion *>(QApplication::style());
+    if (!fusion) {
+        fusion = new OutlinedFusion;
+        QApplication::setStyle(fusion);
+    }
     const StyleColors &c = colorsOf(styleNumber);
+    const QColor window(c.window), base(c.base);
+    fusion->setFrame(isDark(window) ? muted(QColor(c.text), base, window, 3.0) : QColor());
     QApplication::setPalette(paletteOf(c));
     qApp->setStyleSheet(styleSheetOf(c));
 }
