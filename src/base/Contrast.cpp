@@ -5,6 +5,15 @@
 
 namespace {
 
+quint32 blend(quint32 from, quint32 to, int percent) {
+    quint32 result = 0;
+    for (int shift : {16, 8, 0}) {
+        const int a = int((from >> shift) & 0xFF), b = int((to >> shift) & 0xFF);
+        result |= quint32(a + (b - a) * percent / 100) << shift;
+    }
+    return result;
+}
+
 double linearChannel(quint32 value) {
     const double c = value / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -20,4 +29,16 @@ double RelativeLuminance(quint32 rgb) {
 double ContrastRatio(quint32 foreground, quint32 background) {
     const double a = RelativeLuminance(foreground), b = RelativeLuminance(background);
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+quint32 LegibleVariant(quint32 colour, quint32 background) {
+    const quint32 towards =
+        ContrastRatio(0x000000, background) > ContrastRatio(0xFFFFFF, background) ? 0x000000
+                                                                                  : 0xFFFFFF;
+    for (int percent = 0; percent < 100; percent += 5) {
+        const quint32 variant = blend(colour & 0xFFFFFF, towards, percent);
+        if (ContrastRatio(variant, background) >= LegibleContrast)
+            return variant;
+    }
+    return towards;
 }

@@ -9,3 +9,8 @@ double ContrastRatio(quint32 foreground, quint32 background);
 
 // The least contrast for body text.
 constexpr double LegibleContrast = 4.5;
+
+// colour itself when it reads well on background, otherwise the least blend of it towards
+// black or white (whichever background stands further from) that does: a warning red that stays
+// red on a light window and on a dark one.
+quint32 LegibleVariant(quint32 colour, quint32 background);

@@ -30,3 +30,22 @@ TEST(ContrastRatio, LuminanceRisesWithEachChannelByItsWeight) {
     // The dark end is linear, so a near-black text barely differs from black.
     EXPECT_LT(ContrastRatio(0x0E1A12, 0x000000), 1.2);
 }
+
+TEST(LegibleVariant, KeepsALegibleColourAndMovesAnotherJustFarEnough) {
+    const struct {
+        quint32 colour, background, expected;
+    } cases[] = {
+        {0xFF0000, 0x000000, 0xFF0000}, // red reads on black as it is
+        {0x000000, 0xFFFFFF, 0x000000},
+        {0xFF0000, 0xEFEFEF, 0xD90000}, // darkened on a light window
+        {0xFF0000, 0x4A4A4A, 0xFFA5A5}, // lightened on a grey one
+        {0x000000, 0x0E1A12, 0x8C8C8C}, // black on near-black becomes grey
+        {0x808080, 0x808080, 0x141414}, // the same grey goes nearly black
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.colour << " on " << c.background);
+        const quint32 variant = LegibleVariant(c.colour, c.background);
+        EXPECT_EQ(variant, c.expected) << std::hex << variant;
+        EXPECT_GE(ContrastRatio(variant, c.background), LegibleContrast);
+    }
+}
