@@ -96,8 +96,8 @@ class StyledWindows : public ShellTest {
 };
 
 // The windows that choose colours themselves take them from the style: in a dark style the
-// about box is no black text on a dark face, nor the maintenance lists light text on white, nor
-// the empty page's subtitle a faint disabled grey.
+// about box is no black text on a dark face, nor the maintenance lists and chosen filters light
+// text on white or yellow, nor the empty page's subtitle a faint disabled grey.
 TEST_F(StyledWindows, OwnColouredWindowsStayLegibleInEveryStyle) {
     for (const VisualStyle &style : VisualStyles()) {
         TForm1 form({});
@@ -117,6 +117,12 @@ TEST_F(StyledWindows, OwnColouredWindowsStayLegibleInEveryStyle) {
         shown.append({"maintenance list", p.color(QPalette::Text), p.color(QPalette::Base)});
         shown.append({"maintenance list's alternate rows", p.color(QPalette::Text),
                       p.color(QPalette::AlternateBase)});
+        QLineEdit filter;
+        PaintChosen(&filter, true);
+        const QPalette chosen = filter.palette();
+        shown.append({"chosen filter", chosen.color(QPalette::Text), chosen.color(QPalette::Base)});
+        shown.append({"chosen filter box", chosen.color(QPalette::ButtonText),
+                      chosen.color(QPalette::Button)});
         for (const QLabel *label : form.pnlNothing->findChildren<QLabel *>()) {
             const QPalette lp = label->palette();
             shown.append({"main window's empty page",
