@@ -10,6 +10,9 @@ double ContrastRatio(quint32 foreground, quint32 background);
 // The least contrast for body text.
 constexpr double LegibleContrast = 4.5;
 
+// from moved percent of the way to `to`, channel by channel.
+quint32 BlendColour(quint32 from, quint32 to, int percent);
+
 // colour itself when it reads well on background, otherwise the least blend of it towards
 // black or white (whichever background stands further from) that does: a warning red that stays
 // red on a light window and on a dark one.

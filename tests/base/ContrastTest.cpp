@@ -31,6 +31,13 @@ TEST(ContrastRatio, LuminanceRisesWithEachChannelByItsWeight) {
     EXPECT_LT(ContrastRatio(0x0E1A12, 0x000000), 1.2);
 }
 
+TEST(BlendColour, MovesEachChannelItsShareOfTheWay) {
+    EXPECT_EQ(BlendColour(0x000000, 0xFFFFFF, 0), 0x000000u);
+    EXPECT_EQ(BlendColour(0x000000, 0xFFFFFF, 100), 0xFFFFFFu);
+    EXPECT_EQ(BlendColour(0xFF0080, 0x00FF80, 50), 0x807F80u);   // halves cut towards from
+    EXPECT_EQ(BlendColour(0xFF102030, 0x000000, 50), 0x081018u); // alpha dropped
+}
+
 TEST(LegibleVariant, KeepsALegibleColourAndMovesAnotherJustFarEnough) {
     const struct {
         quint32 colour, background, expected;

@@ -69,11 +69,8 @@ QColor muted(const QColor &text, const QColor &base, const QColor &window,
                ContrastRatio(c.rgb(), window.rgb()) >= contrast;
     };
     QColor best = text;
-    for (int step = 1; step < 10; ++step) {
-        const float t = step / 10.0f;
-        const QColor blend = QColor::fromRgbF(text.redF() * (1 - t) + base.redF() * t,
-                                              text.greenF() * (1 - t) + base.greenF() * t,
-                                              text.blueF() * (1 - t) + base.blueF() * t);
+    for (int percent = 10; percent < 100; percent += 10) {
+        const QColor blend = QColor::fromRgb(BlendColour(text.rgb(), base.rgb(), percent));
         if (!standsOut(blend))
             break;
         best = blend;
