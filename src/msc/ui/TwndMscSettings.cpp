@@ -6,6 +6,7 @@
 #include "dataclient/ui/hubTcpClientProp.h"
 #include "msc/MscPurge.h"
 #include "msc/ui/TwndMainMsc.h"
+#include "uikit/WarningText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +47,9 @@ TwndMscSettings::TwndMscSettings(TwndMainMsc &main, QWidget *parent) : MscPage(m
     dtDel->setCalendarPopup(true);
     dtDel->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     lbReconnect = new QLabel(QStringLiteral("Выполните переподключение!"), this);
-    lbReconnect->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    QFont bold = lbReconnect->font();
+    bold.setBold(true);
+    lbReconnect->setFont(bold);
     lbReconnect->hide();
 
     auto *grid = new QGridLayout;
@@ -162,6 +165,7 @@ void TwndMscSettings::btSaveClick() {
         Dialogs::error(QStringLiteral("Ошибка записи файла настроек: ") + e.text());
         return;
     }
+    ShowAsWarning(lbReconnect, true); // in a red that reads in the style of the moment
     lbReconnect->setVisible(reconnect_);
 }
 
