@@ -134,7 +134,8 @@ int ShowInfoDialog(const QString &message, const QString &caption, const QString
 
 void ShowInfoMessage(const QString &message) {
     ShowInfoDialog(message, QString(), QString(), QString(), QString(),
-                   QApplication::palette().color(QPalette::Button), Qt::black);
+                   QApplication::palette().color(QPalette::Button),
+                   QApplication::palette().color(QPalette::ButtonText));
 }
 
 int ShowMessageDialog(const QString &message, Dialogs::Kind kind, int buttons) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 class QKeyEvent;
 class QWidget;
 
@@ -31,4 +34,19 @@ class ModeView {
     // The width of the view's tree; views without a tree keep the value for the settings file.
     virtual int treeWidth() const = 0;
     virtual void setTreeWidth(int width) = 0;
+
+    // How the view shows or hides its button between logins, when what the user may see
+    // changes under it (the main window installs it).
+    void setButtonShower(std::function<void(bool shown)> shower) {
+        buttonShower_ = std::move(shower);
+    }
+
+  protected:
+    void showButton(bool shown) const {
+        if (buttonShower_)
+            buttonShower_(shown);
+    }
+
+  private:
+    std::function<void(bool shown)> buttonShower_;
 };

@@ -85,6 +85,8 @@ void PlantShellTest::SetUpTestSuite() {
                      QStringLiteral("INSERT INTO REPORTS (IDREP, NAME, DESCR, DTUPDATE) "
                                     "VALUES (1, ?, '', CURRENT_TIMESTAMP)"),
                      {QStringLiteral("Смены\\Сводка за смену")});
+    // Past the report given its id, as the administration numbers the next ones.
+    ExecuteStatement(db, QStringLiteral("SET GENERATOR GEN_REPORTS_ID TO 1"), {});
     ExecuteStatement(db, QStringLiteral("INSERT INTO USERREP (IDUSER, IDREP) VALUES (?, 1)"),
                      {TestUser::Technolog});
     db.detach();

@@ -6,6 +6,8 @@
 #include "app/ui/UserLogin.h"
 #include "app/ui/main.h"
 #include "db/schema/PlantSchema.h"
+#include "reports/ui/ReportPropForm.h"
+#include "reports/ui/ReportsForm.h"
 #include "session/Session.h"
 #include "tests/app/EmptyModeView.h"
 #include "tests/dataclient/NetTestUtil.h"
@@ -14,6 +16,7 @@
 #include "dataclient/DataClient.h"
 #include "dataclient/DataClientGlobal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -24,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -199,6 +203,36 @@ TEST_F(LoginTest, RightsDecideMenusAndModeButtons) {
         form->acDisconnect->trigger();
         QApplication::processEvents();
     }
+}
+
+// A user who had no report at login sees the button as soon as one is made for them, and it goes
+// again with their last report.
+TEST_F(LoginTest, ReportsButtonFollowsTheReportsMadeAndDeleted) {
+    answerLogin("Оператор", "1234");
+    form->acConnect->trigger();
+    ASSERT_TRUE(session().IsConnected) << dialogs->messageTexts().join(" | ").toStdString();
+    QAction *reports = form->modeAction(Mode::Reports);
+    ASSERT_FALSE(reports->isVisible());
+
+    int created = 0;
+    {
+        TReportPropForm editor(0, QString(), {});
+        editor.edName->setText("Мой отчет");
+        ASSERT_TRUE(editor.SaveReportProperties(false))
+            << dialogs->messageTexts().join(" | ").toStdString();
+        created = editor.reportId();
+    }
+    EXPECT_TRUE(reports->isVisible());
+
+    TReportsForm list{QString()};
+    for (int i = 0; i < list.lvReports->topLevelItemCount(); ++i)
+        if (list.lvReports->topLevelItem(i)->data(0, Qt::UserRole).toInt() == created)
+            list.lvReports->setCurrentItem(list.lvReports->topLevelItem(i));
+    ASSERT_EQ(list.selectedId(), created);
+    dialogs->messageAnswers.enqueue(Dialogs::ResultOk);
+    list.deleteReport();
+    EXPECT_FALSE(reports->isVisible());
+    form->acDisconnect->trigger();
 }
 
 TEST_F(LoginTest, FastLoginSkipsTheDialog) {

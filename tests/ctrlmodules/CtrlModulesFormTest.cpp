@@ -1,10 +1,13 @@
 #include "ctrlmodules/ui/CtrlModulesForm.h"
+#include "base/Contrast.h"
 #include "session/Session.h"
 #include "tests/ctrlmodules/LivePlantDb.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -92,6 +95,38 @@ TEST_F(CtrlModulesFormTest, TreeOfTheUsersModules) {
     form->OnLogout();
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     EXPECT_TRUE(form->Modules().Objects().empty());
+}
+
+// The dosing mode is drawn in the style's text colour, or red while dosing: legible on a dark
+// window as on a light one.
+TEST_F(CtrlModulesFormTest, DosingModeReadsOnADarkWindow) {
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x00, 0x00, 0x00));
+    dark.setColor(QPalette::WindowText, QColor(0x39, 0xff, 0x7a));
+    const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    ASSERT_TRUE(form->OnLogin());
+    select("Дозатор компонентов");
+    for (const QPalette &palette : {light, dark}) {
+        QApplication::setPalette(palette);
+        QApplication::processEvents(); // the widgets take the new palette
+        for (const char *answer : {"50", ""}) {
+            if (*answer) {
+                dialogs->inputAnswers.enqueue(QString(answer));
+                form->btTaskClick();
+            } else {
+                form->btTaskOffClick();
+            }
+            QLabel *mode = valueLabel("Режим дозирования:");
+            ASSERT_TRUE(mode);
+            mode->ensurePolished();
+            const QColor text = mode->palette().color(QPalette::WindowText);
+            const QColor window = mode->palette().color(QPalette::Window);
+            EXPECT_GE(ContrastRatio(text.rgb(), window.rgb()), LegibleContrast)
+                << mode->text().toStdString() << ": " << text.name().toStdString() << " on "
+                << window.name().toStdString();
+        }
+    }
 }
 
 TEST_F(CtrlModulesFormTest, VantorBlocksAndCommands) {

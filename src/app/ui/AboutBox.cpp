@@ -11,5 +11,6 @@ void ShowAboutBox() {
                              .arg(ProductTitle(), QStringLiteral(GRAVOLT_VERSION),
                                   QStringLiteral(GRAVOLT_WEB_ADDRESS));
     ShowInfoDialog(text, QStringLiteral("О программе"), QStringLiteral("Закрыть"), QString(),
-                   QString(), QApplication::palette().color(QPalette::Button), Qt::black);
+                   QString(), QApplication::palette().color(QPalette::Button),
+                   QApplication::palette().color(QPalette::ButtonText));
 }

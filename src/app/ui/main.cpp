@@ -378,7 +378,8 @@ void TForm1::createCentralArea() {
     title->setAlignment(Qt::AlignCenter);
     auto *subtitle = new QLabel(QStringLiteral("Учет и дозирование на весовом производстве"));
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setEnabled(false);
+    // Quieter than the title, yet legible: disabled text may be too faint to read.
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
     nothing->addWidget(logo);
     nothing->addWidget(title);
     nothing->addWidget(subtitle);
@@ -391,6 +392,10 @@ void TForm1::createModeViews(const ModeViewFactory &createView) {
     for (Mode mode : {Mode::Reports, Mode::Trends, Mode::ManualInput, Mode::Maintenance,
                       Mode::DynGraf, Mode::CtrlModules}) {
         views_[index(mode)] = createView(mode, pnlDefault);
+        views_[index(mode)]->setButtonShower([this, mode](bool shown) {
+            modeActions_[index(mode)]->setVisible(shown);
+            fitToolBars();
+        });
         QWidget *panel = views_[index(mode)]->panel();
         panel->hide();
         pnlDefault->layout()->addWidget(panel);

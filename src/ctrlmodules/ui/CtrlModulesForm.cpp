@@ -7,6 +7,7 @@
 #include "uikit/ListColumns.h"
 #include "uikit/StateImages.h"
 #include "uikit/TreePath.h"
+#include "uikit/WarningText.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -195,7 +196,7 @@ void TfrmCtrlModules::UpdateView() {
         QFont font = link_->font();
         font.setBold(!v.linkOk);
         link_->setFont(font);
-        link_->setStyleSheet(v.linkOk ? QString() : QStringLiteral("color: red;"));
+        ShowAsWarning(link_, !v.linkOk);
         state_->setText(v.state);
         weight1_->setText(v.weight1);
         output_->setText(v.output);
@@ -209,8 +210,7 @@ void TfrmCtrlModules::UpdateView() {
     showBlock(taskBlock_, v.taskBlock);
     if (v.taskBlock) {
         taskMode_->setText(v.taskMode);
-        taskMode_->setStyleSheet(v.taskActive ? QStringLiteral("color: red;")
-                                              : QStringLiteral("color: black;"));
+        ShowAsWarning(taskMode_, v.taskActive);
         taskCounter_->setText(v.taskCounter);
         taskRequired_->setText(v.taskRequired);
         taskDone_->setText(v.taskDone);

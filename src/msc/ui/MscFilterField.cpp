@@ -1,8 +1,8 @@
 #include "msc/ui/MscFilterField.h"
 
+#include "msc/ui/MscWidgets.h"
 #include "msc/ui/TwndMscChooseGr.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 
 MscFilterField::MscFilterField(const QString &title, const QString &entity, QWidget *parent)
@@ -13,12 +13,7 @@ MscFilterField::MscFilterField(const QString &title, const QString &entity, QWid
     setAutoFillBackground(true);
 }
 
-void MscFilterField::paint(bool chosen) {
-    QPalette p = palette();
-    p.setColor(QPalette::Base,
-               chosen ? QColor(Qt::yellow) : QApplication::palette().color(QPalette::Base));
-    setPalette(p);
-}
+void MscFilterField::paint(bool chosen) { PaintChosen(this, chosen); }
 
 void MscFilterField::ToggleFilter() {
     if (filter.id <= 0) {

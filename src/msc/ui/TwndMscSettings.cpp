@@ -7,6 +7,7 @@
 #include "dataclient/ui/hubTcpClientProp.h"
 #include "msc/MscPurge.h"
 #include "msc/ui/TwndMainMsc.h"
+#include "uikit/WarningText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +23,7 @@ namespace {
 
 QLabel *help(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #555"));
+    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 
@@ -47,7 +48,9 @@ TwndMscSettings::TwndMscSettings(TwndMainMsc &main, QWidget *parent) : MscPage(m
     dtDel->setCalendarPopup(true);
     dtDel->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     lbReconnect = new QLabel(QStringLiteral("Выполните переподключение!"), this);
-    lbReconnect->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    QFont bold = lbReconnect->font();
+    bold.setBold(true);
+    lbReconnect->setFont(bold);
     lbReconnect->hide();
 
     auto *grid = new QGridLayout;
@@ -163,6 +166,7 @@ void TwndMscSettings::btSaveClick() {
         Dialogs::error(QStringLiteral("Ошибка записи файла настроек: ") + e.text());
         return;
     }
+    ShowAsWarning(lbReconnect, true); // in a red that reads in the style of the moment
     lbReconnect->setVisible(reconnect_);
 }
 

@@ -13,7 +13,6 @@
 #include "uikit/FlowLayout.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -235,14 +234,7 @@ void TwndMscTask::FillTasks() {
     TaskSelected();
 }
 
-void TwndMscTask::paintStatusFilter() {
-    QPalette p = cbStatus->palette();
-    p.setColor(QPalette::Button, cbStatus->currentIndex() > 0
-                                     ? QColor(Qt::yellow)
-                                     : QApplication::palette().color(QPalette::Button));
-    p.setColor(QPalette::Base, p.color(QPalette::Button));
-    cbStatus->setPalette(p);
-}
+void TwndMscTask::paintStatusFilter() { PaintChosen(cbStatus, cbStatus->currentIndex() > 0); }
 
 int TwndMscTask::selectedStatus() const {
     const QTreeWidgetItem *item = lvTask->currentItem();

@@ -113,7 +113,7 @@ void TReportViewForm::followReportList() {
     if (treeRep->topLevelItemCount() == 0)
         return; // nobody logged in
     const int selected = selectedReport();
-    fillTree();
+    showButton(fillTree());
     if (selected == 0)
         return;
     for (QTreeWidgetItemIterator it(treeRep); *it; ++it)

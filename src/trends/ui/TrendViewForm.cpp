@@ -103,6 +103,7 @@ void TTrendViewForm::setPrinterSetup(std::function<bool(QPrinter &, QWidget *)> 
 }
 
 bool TTrendViewForm::OnLogin() {
+    expandedFolders_.remember(treeTrd);
     clearing_ = true;
     treeTrd->clear();
     clearing_ = false;
@@ -121,6 +122,7 @@ bool TTrendViewForm::OnLogin() {
     }
     root->setExpanded(true);
     treeTrd->sortItems(0, Qt::AscendingOrder);
+    expandedFolders_.restore(treeTrd);
     return ok && root->childCount() > 0;
 }
 
@@ -128,6 +130,7 @@ void TTrendViewForm::OnLogout() {
     SaveParamStates(pnlTrdPrm);
     BuildParamPanel(pnlTrdPrm, 0, QString());
     pnlTrdPrm->hide();
+    expandedFolders_.remember(treeTrd);
     clearing_ = true;
     treeTrd->clear();
     clearing_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trends/TrendRec.h"
+#include "uikit/ExpandedFolders.h"
 #include "uikit/ModeView.h"
 
 #include <QPrinter>
@@ -55,5 +56,6 @@ class TTrendViewForm : public ModeView {
     bool hasDatabase_ = false;
     int treeWidth_ = 200;
     bool clearing_ = false;
+    ExpandedFolders expandedFolders_;
     std::function<bool(QPrinter &, QWidget *)> printerSetup_;
 };

@@ -1,6 +1,7 @@
 #include "tests/msc/ui/MscWindows.h"
 #include "tests/support/WidgetTests.h"
 
+#include "base/Contrast.h"
 #include "base/IniFile.h"
 #include "db/Fb.h"
 #include "msc/ui/MscDurationFields.h"
@@ -114,6 +115,11 @@ TEST_F(MscWindows, SettingsPageSavesAndPurges) {
     EXPECT_EQ(IniFile(ini).readString("msc.main", "schema"), "other");
     EXPECT_EQ(IniFile(ini).readInteger("msc.main", "limit_list_size", 0), 1000);
     EXPECT_FALSE(page->lbReconnect->isHidden());
+    page->lbReconnect->ensurePolished();
+    const QPalette warning = page->lbReconnect->palette();
+    EXPECT_GE(ContrastRatio(warning.color(QPalette::WindowText).rgb(),
+                            warning.color(QPalette::Window).rgb()),
+              LegibleContrast);
     page->btResetClick();
     EXPECT_EQ(page->edAlias->text(), "msc");
     EXPECT_EQ(page->edDataServer->text(), "localhost:3040/*");

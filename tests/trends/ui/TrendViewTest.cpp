@@ -18,12 +18,14 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QGraphicsTextItem>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -116,6 +118,50 @@ TEST_F(TrendView, TreeSharesFoldersAndKeepsALeafNamedLikeAFolder) {
     loginAs(99, "никто");
     EXPECT_FALSE(view->OnLogin());
     EXPECT_EQ(view->treeTrd->topLevelItem(0)->childCount(), 0);
+}
+
+// Folders the user opened stay open when the tree is filled again, and a name cut by a narrow
+// tree shows whole as its tooltip.
+TEST_F(TrendView, TreeKeepsOpenFoldersAndShowsWholeNames) {
+    const QString longName = "Очень длинное название тренда выработки дозаторов за смену";
+    constexpr int LongId = 908;
+    executeElsewhere("INSERT INTO TRENDS (IDTRD, NAME) VALUES (?, ?)",
+                     {LongId, "Длинные\\" + longName});
+    executeElsewhere("INSERT INTO USERTRD (IDUSER, IDTRD) VALUES (?, ?)",
+                     {DemoUser::Operator, LongId});
+    const auto findItem = [this](const QString &text) -> QTreeWidgetItem * {
+        const auto found = view->treeTrd->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    const auto expanded = [&](const QString &text) {
+        QTreeWidgetItem *item = findItem(text);
+        return item && item->isExpanded();
+    };
+    ASSERT_TRUE(view->OnLogin());
+    ASSERT_TRUE(findItem("Длинные"));
+    findItem("Длинные")->setExpanded(true);
+
+    ASSERT_TRUE(view->OnLogin());
+    EXPECT_TRUE(expanded("Длинные"));
+    EXPECT_FALSE(expanded("Демо"));
+    view->OnLogout();
+    ASSERT_TRUE(view->OnLogin());
+    EXPECT_TRUE(expanded("Тренды"));
+    EXPECT_TRUE(expanded("Длинные"));
+    EXPECT_FALSE(expanded("Демо"));
+
+    view->setTreeWidth(160);
+    QApplication::processEvents();
+    const auto toolTipOf = [&](const QString &text) {
+        const QPoint at = view->treeTrd->visualItemRect(findItem(text)).topLeft() + QPoint(40, 4);
+        QHelpEvent help(QEvent::ToolTip, at, view->treeTrd->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->treeTrd->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(toolTipOf("Демо"), ""); // whole in sight
+    EXPECT_EQ(toolTipOf(longName), longName);
+    executeElsewhere("DELETE FROM USERTRD WHERE IDTRD=?", {LongId});
+    executeElsewhere("DELETE FROM TRENDS WHERE IDTRD=?", {LongId});
 }
 
 TEST_F(TrendView, NavigatorPicksThePeriodAndTheChartShowsIt) {
