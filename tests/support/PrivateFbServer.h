@@ -4,11 +4,13 @@
 // state folder of its own), which the test may halt and resume: an outage no other test sees.
 // Needs GRAVOLT_SOURCE_DIR.
 #include "db/FbDatabase.h"
+#include "db/FbError.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 class PrivateFbServer {
@@ -36,6 +38,7 @@ class PrivateFbServer {
             else if (text.startsWith(QStringLiteral("GRAVOLT_FB_PASSWORD=")))
                 password_ = value;
         }
+        started_ = !server_.isEmpty() && answers();
     }
     ~PrivateFbServer() { run(QStringLiteral("stop")); }
     PrivateFbServer(const PrivateFbServer &) = delete;
@@ -44,7 +47,8 @@ class PrivateFbServer {
     // False where the server cannot run here (the test then skips).
     bool started() const { return started_ && !server_.isEmpty(); }
     bool halt() { return run(QStringLiteral("halt")); }
-    bool resume() { return run(QStringLiteral("resume")); }
+    // The port opens a little before the server takes attachments: true once it answers one.
+    bool resume() { return run(QStringLiteral("resume")) && answers(); }
 
     // Parameters of a database of a new name on this server (not yet created).
     fb::ConnectParams newDatabase() const {
@@ -56,6 +60,23 @@ class PrivateFbServer {
     }
 
   private:
+    // An attachment to a file that does not exist fails either way; the server's own refusal,
+    // not a network failure, says it is taking attachments.
+    bool answers() const {
+        fb::ConnectParams probe = newDatabase();
+        for (int attempt = 0; attempt < 300; ++attempt) {
+            try {
+                fb::Database db;
+                db.attach(probe);
+                return true;
+            } catch (const fb::DbError &e) {
+                if (!e.connectionLost())
+                    return true;
+            }
+            QThread::msleep(100);
+        }
+        return false;
+    }
     static QString script() {
         return QStringLiteral(GRAVOLT_SOURCE_DIR "/scripts/firebird-test-server");
     }
