@@ -1,6 +1,6 @@
 // SQL expansion: every line but the last is a parameter NAME=VALUE, the last is the SQL text.
 // The expansion must end whatever the values and braces hold.
-#include "trends/ExpandSql.h"
+#include "sqltext/ExpandSql.h"
 
 #include <QStringList>
 
