@@ -7,10 +7,10 @@
 #include "app/ui/main.h"
 #include "db/schema/PlantSchema.h"
 #include "reports/ui/ReportPropForm.h"
-#include "reports/ui/ReportsForm.h"
 #include "session/Session.h"
 #include "tests/app/EmptyModeView.h"
 #include "tests/dataclient/NetTestUtil.h"
+#include "tests/support/ReportListDelete.h"
 
 #include "base/IniFile.h"
 #include "dataclient/DataClient.h"
@@ -224,13 +224,7 @@ TEST_F(LoginTest, ReportsButtonFollowsTheReportsMadeAndDeleted) {
     }
     EXPECT_TRUE(reports->isVisible());
 
-    TReportsForm list{QString()};
-    for (int i = 0; i < list.lvReports->topLevelItemCount(); ++i)
-        if (list.lvReports->topLevelItem(i)->data(0, Qt::UserRole).toInt() == created)
-            list.lvReports->setCurrentItem(list.lvReports->topLevelItem(i));
-    ASSERT_EQ(list.selectedId(), created);
-    dialogs->messageAnswers.enqueue(Dialogs::ResultOk);
-    list.deleteReport();
+    ASSERT_NO_FATAL_FAILURE(DeleteReportInList(created, *dialogs));
     EXPECT_FALSE(reports->isVisible());
     form->acDisconnect->trigger();
 }

@@ -18,9 +18,9 @@
 #include "reports/ui/ReportPropForm.h"
 #include "reports/ui/ReportVarsForm.h"
 #include "reports/ui/ReportView.h"
-#include "reports/ui/ReportsForm.h"
 #include "session/Session.h"
 #include "tests/support/PlantStatements.h"
+#include "tests/support/ReportListDelete.h"
 #include "uikit/TreePath.h"
 
 #include <QAction>
@@ -322,15 +322,7 @@ TEST_F(ReportView, TreeFollowsTheAdministrationWindows) {
 
     // Deleting the report on screen clears the preview.
     view->treeRep->setCurrentItem(findItem(view->treeRep, "Мой отчет"));
-    {
-        TReportsForm list{QString()};
-        for (int i = 0; i < list.lvReports->topLevelItemCount(); ++i)
-            if (list.lvReports->topLevelItem(i)->data(0, Qt::UserRole).toInt() == created)
-                list.lvReports->setCurrentItem(list.lvReports->topLevelItem(i));
-        ASSERT_EQ(list.selectedId(), created);
-        dialogs->messageAnswers.enqueue(Dialogs::ResultOk);
-        list.deleteReport();
-    }
+    ASSERT_NO_FATAL_FAILURE(DeleteReportInList(created, *dialogs));
     EXPECT_EQ(findItem(view->treeRep, "Мой отчет"), nullptr);
     EXPECT_EQ(view->selectedReport(), 0);
     EXPECT_TRUE(view->frPreview->isEmpty());
